@@ -5,6 +5,7 @@
 #include "lib/chart_page.hpp"
 #include "html/escape.hpp"
 #include "html/mark_facts.hpp"
+#include "plot/chart_methods/label_chips.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/script_text.hpp"
@@ -247,6 +248,9 @@ std::string label_overlay_refusal(std::string_view page, bool custom_labels) {
 std::string add_label_overlay(std::string_view page, std::string_view position,
                               const std::vector<std::string>* labels, const std::vector<std::string>* colors) {
   if (page.find("window.__SL__") != std::string_view::npos) return std::string(page);
+  // A picture draws its chips beside itself; the script only wires them.
+  if (std::optional<std::string> drawn = plot::draw_label_chips(page, position, labels, colors))
+    return with_script(*drawn, scripts::kLabelChips);
   std::string_view pos = "bottom";
   for (std::string_view w : {"top", "left", "right", "bottom"})
     if (position == w) pos = w;

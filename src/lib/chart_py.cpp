@@ -656,6 +656,27 @@ PyObject* export_png(Call& call) {
   return py::none();
 }
 
+// The help of the methods that change the drawing: what each draws, and
+// the styles it leaves as drawn.
+constexpr const char* kFlipHelp =
+    "A copy of the chart with its bars laid across (vertical bars become horizontal).\n\n"
+    "Every bar style and every waterfall is drawn lying: relative bars as stacked bars lie, pictogram icons "
+    "in rows, Marimekko columns as rows.";
+constexpr const char* kSetMarginHelp =
+    "A copy of the chart drawn px inside its plot area on every side, its page padded by px.\n\n"
+    "Bars, waterfalls, lines, areas, scatters, bubbles, dumbbells, lollipops and pictograms draw their plot "
+    "inside the margin, the legend where it was. Pictogram icons keep their size. A sparkline grid and a "
+    "scatter of more than 3000 points (drawn on a canvas) keep their layout: the margin pads their page. A "
+    "chart made from a page's text (a live stream's) lays its plot inside the margin as the page opens.";
+constexpr const char* kBarGapHelp =
+    "A copy of the chart whose bars leave the share ratio (0 to 0.95) of their slot empty.\n\n"
+    "Pictogram icons keep their size: the method leaves them as drawn.";
+constexpr const char* kShowLabelsHelp =
+    "A copy of the chart with label chips: one per series (its legend entries), else per category, else "
+    "per text of labels, each with a dot of its colour (colors, else the chart's own).\n\n"
+    "The chips are drawn beside the picture at position (\"bottom\", \"top\", \"left\" or \"right\"), "
+    "clear of its marks; clicking one hides its series or category, and \"Show all\" brings them back.";
+
 // The 58 methods in their table order.
 constexpr py::FunctionRow kChartMethods[] = {
     {"doc", Convention::NoArgs, "($self)", doc},
@@ -675,7 +696,8 @@ constexpr py::FunctionRow kChartMethods[] = {
     {"set_font_size", Convention::FastCall, "($self, px)", set_font_size},
     {"scale", Convention::FastCall, "($self, factor)", scale},
     {"set_frame", Convention::FastCall, "($self, color=None)", set_frame},
-    {"show_labels", Convention::FastCall, "($self, position=\"bottom\", labels=None, colors=None)", show_labels},
+    {"show_labels", Convention::FastCall, "($self, position=\"bottom\", labels=None, colors=None)", show_labels,
+     kShowLabelsHelp},
     {"to_svg", Convention::NoArgs, "($self)", to_svg},
     {"export_svg", Convention::FastCall, "($self, path)", export_svg},
     {"export_png", Convention::FastCall, "($self, path, scale=2.0)", export_png},
@@ -683,8 +705,8 @@ constexpr py::FunctionRow kChartMethods[] = {
     {"title_size", Convention::FastCall, "($self, px)", title_size},
     {"crosshair", Convention::NoArgs, "($self)", crosshair},
     {"zoom", Convention::NoArgs, "($self)", zoom},
-    {"flip", Convention::NoArgs, "($self)", flip},
-    {"horizontal", Convention::NoArgs, "($self)", flip},
+    {"flip", Convention::NoArgs, "($self)", flip, kFlipHelp},
+    {"horizontal", Convention::NoArgs, "($self)", flip, kFlipHelp},
     {"rotate", Convention::FastCall, "($self, deg=90)", rotate},
     {"sort_by", Convention::FastCall, "($self, order=\"desc\")", sort_by},
     {"legend", Convention::FastCall, "($self, position=\"right\")", legend},
@@ -693,8 +715,8 @@ constexpr py::FunctionRow kChartMethods[] = {
     {"animate", Convention::FastCall, "($self, duration=300)", animate},
     {"border_radius", Convention::FastCall, "($self, px)", border_radius},
     {"set_opacity", Convention::FastCall, "($self, value)", set_opacity},
-    {"set_margin", Convention::FastCall, "($self, px)", set_margin},
-    {"bar_gap", Convention::FastCall, "($self, ratio=0.3)", bar_gap},
+    {"set_margin", Convention::FastCall, "($self, px)", set_margin, kSetMarginHelp},
+    {"bar_gap", Convention::FastCall, "($self, ratio=0.3)", bar_gap, kBarGapHelp},
     {"set_padding", Convention::FastCall, "($self, px)", set_padding},
     {"axis_label_angle", Convention::FastCall, "($self, x_angle=None, y_angle=None)", axis_label_angle},
     {"no_legend", Convention::NoArgs, "($self)", no_legend},
@@ -702,7 +724,7 @@ constexpr py::FunctionRow kChartMethods[] = {
     {"show_title", Convention::NoArgs, "($self)", show_title},
     {"show_legend", Convention::NoArgs, "($self)", show_legend},
     {"legend_position", Convention::FastCall, "($self, position=\"right\")", legend},
-    {"label_position", Convention::FastCall, "($self, position=\"bottom\")", label_position},
+    {"label_position", Convention::FastCall, "($self, position=\"bottom\")", label_position, kShowLabelsHelp},
     {"export_button", Convention::NoArgs, "($self)", export_button},
     {"text_auto", Convention::FastCall, "($self, format=None, position=None, angle=None, font_size=None, color=None)", text_auto},
     {"text_position", Convention::FastCall, "($self, position)", text_position},

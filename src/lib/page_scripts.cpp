@@ -53,5 +53,11 @@ const std::string_view kLabelOverlayHead =
 const std::string_view kLabelOverlayStart =
 #include "html/scripts/label_overlay_start.js.inc"
     ;
+// The wiring of chips the writer drew into the picture.
+const std::string_view kLabelChips = "(function(){if(window.__SL__)return;window.__SL__=1;"
+#include "html/scripts/ink.js.inc"
+#include "html/scripts/key_button.js.inc"
+#include "html/scripts/label_chips.js.inc"
+    "})();";
 
 }  // namespace zq::lib::scripts

@@ -21,5 +21,6 @@ extern const std::string_view kLegend;
 // The label overlay comes in two halves around its POS and FRC values.
 extern const std::string_view kLabelOverlayHead;
 extern const std::string_view kLabelOverlayStart;
+extern const std::string_view kLabelChips;
 
 }  // namespace zq::lib::scripts

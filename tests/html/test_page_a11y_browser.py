@@ -154,13 +154,13 @@ def test_focus_ring_reads_on_the_picture(open_page, build, entry):
 def test_label_chips_work_from_the_keyboard(open_page):
     chart = grouped().show_labels("top")
     clicked = open_page(chart)
-    clicked.locator("div.zq-lbl-ov > span").nth(1).click()
+    clicked.locator("g.zq-chip").nth(1).click()
     settle(clicked)
     after_click = svg_markup(clicked)
 
     keyed = open_page(chart)
-    assert 'button "y"' in keyed.locator("div.zq-lbl-ov").aria_snapshot()
-    tab_to(keyed, "div.zq-lbl-ov > span:nth-child(2)")
+    assert 'button "y"' in keyed.locator("g.zq-chips").aria_snapshot()
+    tab_to(keyed, "g.zq-chip:nth-child(2)")
     keyed.keyboard.press("Enter")
     settle(keyed)
     assert svg_markup(keyed) == after_click

@@ -395,14 +395,15 @@ def test_legend_and_chips_read_and_share_the_state(open_page, theme):
                        .show_labels()))
     settle(pg)
     assert min(pg.evaluate(CONTRAST)) >= 3
-    # The chips lie over a builder page too, and hide through the page state:
-    # the legend entry of the same series reads hidden with them.
-    chips = pg.locator(".zq-lbl-ov > span")
-    assert chips.count() == len(NAMES) + 1
+    # The chips are drawn beside a builder page's picture too, and hide
+    # through the page state: the legend entry of the same series reads
+    # hidden with them.
+    chips = pg.locator("g.zq-chip")
+    assert chips.count() == len(NAMES)
     chips.nth(1).click()
     check(pg, False, hidden=("1",))
     assert pg.locator("g[data-leg-se='1']").evaluate("e => e.style.opacity") == "0.35"
-    pg.locator("span[title='Show all']").click()
+    pg.locator("g.zq-chip-all").click()
     check(pg, False)
 
 

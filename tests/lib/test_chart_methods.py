@@ -126,14 +126,38 @@ def test_missing_marker_gives_copy():
 LABELLED = PAGE.replace("</svg>", '<rect data-idx="0" data-lbl="a"/><rect data-idx="1" data-lbl="b"/></svg>')
 
 
-def test_label_overlay_literal():
+SCENE = "<html><head><title>t</title></head><body><div class=\"c3w\"><canvas></canvas></div></body></html>"
+
+
+def chips(page):
+    """The root SVG's size and its chips: each one's key, whether by label, and text."""
+    import xml.etree.ElementTree as ET
+    root = ET.fromstring(page[page.index("<svg"):page.index("</svg>") + 6])
+    text = lambda g: "".join(next(e for e in g.iter() if e.tag.endswith("text")).itertext())
+    found = [(g.get("data-chip-se"), g.get("data-chip-by"), text(g)) for g in root.iter() if g.get("class") == "zq-chip"]
+    return (root.get("width"), root.get("height")), found
+
+
+def test_label_chips_are_drawn_into_the_picture():
     out = str(Chart(PAGE).show_labels(labels=["A's", "x<y"], colors=[]))
-    assert "var POS='bottom';var FRC=[{l:'A\\'s',c:'',s:0},{l:'x\\u003cy',c:'',s:1}];" in out
-    assert "var FRC=null;" in str(Chart(LABELLED).show_labels(labels=[]))
-    assert "var POS='bottom';" in str(Chart(LABELLED).show_labels("Top"))
-    assert "var POS='left';" in str(Chart(LABELLED).label_position("left"))
+    # Under the picture, which grows by the band; the script only wires them.
+    assert chips(out) == (("640", "392"), [("0", None, "A's"), ("1", None, "x<y")])
+    assert "var FRC=" not in out and "zqChips" in out
+    assert chips(str(Chart(LABELLED).show_labels(labels=[])))[1] == [("a", "label", "a"), ("b", "label", "b")]
+    assert chips(str(Chart(LABELLED).show_labels("Top")))[0] == ("640", "392")  # an unknown side is the foot
+    assert chips(str(Chart(LABELLED).label_position("left")))[0][1] == "360"
     once = Chart(LABELLED).show_labels()
     assert str(once.show_labels("top")) == str(once)
+    # A page without a picture of its own to draw on keeps the chips' script.
+    scene = str(Chart(SCENE).show_labels(labels=["A's", "x<y"], colors=[]))
+    assert "var POS='bottom';var FRC=[{l:'A\\'s',c:'',s:0},{l:'x\\u003cy',c:'',s:1}];" in scene
+    zq.set_auto_display(False)
+    try:
+        bar = zq.build_bar_chart("B", ["a", "b"], [1, 2])
+        grid = str(zq.grid([bar, bar], cols=2).show_labels(labels=["x", "y"]))
+    finally:
+        zq.set_auto_display(True)
+    assert "var FRC=[" in grid and "zq-chips" not in grid
     assert str(Chart(PAGE).legend("none")) == inserted(PAGE, HEAD, "<style>g[data-legend]{display:none!important}</style>")
 
 

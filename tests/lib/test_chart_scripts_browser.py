@@ -139,12 +139,12 @@ def test_legend_toggles_a_series(open_chart):
 
 def test_label_chip_hides_its_category(open_chart):
     pg = open_chart(Chart(PAGE).show_labels("top"))
-    chips = pg.locator("div.zq-lbl-ov > span")
-    assert chips.count() == 4  # three categories and the reset button
+    chips = pg.locator("g.zq-chip")
+    assert chips.count() == 3  # three categories
     chips.nth(0).click()
     settle(pg)
     assert pg.evaluate("document.querySelector('rect[data-idx=\"0\"]').style.display") == "none"
-    pg.locator("span[title='Show all']").click()
+    pg.locator("g.zq-chip-all").click()
     assert pg.evaluate("document.querySelector('rect[data-idx=\"0\"]').style.display") == ""
 
 

@@ -46,6 +46,22 @@ def styled(variant):
     return zq.build_bar(variant, ["Q1", "Q2", "Q3", "Q4"], variant=variant, **bar_style_data(variant))
 
 
+RADAR = dict(axes=["Speed", "Power", "Range", "Cost", "Style"], series=[[80, 65, 70, 40, 75], [60, 80, 55, 60, 70]],
+             series_names=["A", "B"])
+BOXES = dict(labels=["A", "B", "C"], series=[[1.2, 2.4, 2.7, 3.1, 3.5], [2.0, 2.8, 3.2, 3.6, 4.1], [1.8, 2.2, 2.6, 3.0, 3.4]])
+# A chart of every family whose chips are asked for.
+CHIP_CHARTS = [
+    ("bar", lambda: bar()),
+    ("pie", lambda: zq.build_pie("Slices", LABELS, [3, 1, 4, 2])),
+    ("histogram", lambda: zq.build_histogram("Counts", values=[1, 2, 2, 3, 3, 3, 4, 4, 5])),
+    ("funnel", lambda: zq.build_funnel("Stages", LABELS, [40, 30, 20, 10])),
+    ("waterfall", lambda: waterfall()),
+    ("treemap", lambda: zq.build_treemap("Tiles", LABELS, [3, 1, 4, 2])),
+    ("radar", lambda: zq.build_radar_chart("Axes", **RADAR)),
+    ("boxplot", lambda: zq.build_boxplot("Boxes", **BOXES)),
+]
+
+
 # (name, the chart) for every method and setting that changes what a page shows.
 CASES = [
     ("plain", lambda: bar()),
@@ -94,6 +110,11 @@ CASES = [
     *[(f"{v} sort_by", lambda v=v: styled(v).sort_by("desc"))
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "prism"]],
     ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
+    ("prism flip", lambda: styled("prism").sort_by("asc").flip()),
+    ("relative flip", lambda: styled("relative").flip()),
+    *[(f"{v} flip", lambda v=v: styled(v).flip()) for v in ["grouped_stacked", "multicategory", "marimekko", "pictogram"]],
+    ("pictogram bar_gap", lambda: styled("pictogram").bar_gap(0.5)),
+    ("prism theme flip", lambda: zq.build_bar("Themed", LABELS, VALUES, theme="prism").flip()),
     *[(f"{v} bar_gap set_margin", lambda v=v: styled(v).bar_gap(0.4).set_margin(24))
       for v in ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]],
     *[(f"pie {v} sort_by", lambda v=v: zq.build_pie("Slices", LABELS, [3, 1, 4, 2], variant=v).sort_by("asc"))
@@ -109,12 +130,51 @@ CASES = [
       for v in ["dashed", "filled", "neon"]],
     ("build_line spline set_margin", lambda: zq.build_line("Curve", LABELS, VALUES, variant="spline").set_margin(30)),
     ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4], kind="scatter").set_margin(30)),
+    # Label chips, drawn beside the picture on every family that makes them.
+    *[(f"{n} {m}", lambda b=b, f=f: f(b())) for n, b in CHIP_CHARTS
+      for m, f in [("show_labels", lambda c: c.show_labels()), ("label_position top", lambda c: c.label_position("top"))]],
+    ("show_labels given", lambda: bar().show_labels("right", labels=["one", "two"], colors=["#dc2626", ""])),
+    ("show_labels left after sort_by", lambda: grouped().sort_by("desc").show_labels("left")),
+    *[(f"bubble {v} set_margin", lambda v=v, kw=kw: zq.build_bubble(
+        "Bubbles", x=[1, 2, 3, 4, 5], y=[3, 5, 2, 7, 6], sizes=[20, 40, 15, 55, 30], labels=list("ABCDE"),
+        variant=v, **kw).set_margin(40))
+      for v, kw in [("basic", {}), ("categorical", dict(categories=list("XYXYZ"))), ("deluxe", {}),
+                    ("gradient", dict(values=[1, 2, 3, 4, 5])), ("labeled", {}), ("negative", {}),
+                    ("outlined", {}), ("plasma", {})]],
+    *[(f"dumbbell {v} set_margin", lambda v=v: zq.build_dumbbell(
+        "Rows", labels=list("ABCDE"), start=[20, 35, 15, 42, 28], end=[60, 52, 38, 68, 55], variant=v).set_margin(40))
+      for v in ["basic", "arrow", "delta", "barbell", "glow", "dotted", "ranked"]],
+    *[(f"lollipop {v} set_margin", lambda v=v, kw=kw: zq.build_lollipop_chart(
+        "Pins", ["Alpha", "Beta", "Gamma", "Delta", "Epsilon"], variant=v, **kw).set_margin(40))
+      for v, kw in [("basic", dict(values=[24, 38, 17, 42, 29])), ("highlight", dict(values=[24, 38, 17, 42, 29])),
+                    ("office", dict(values=[24, 38, 17, 42, 29])), ("diverging", dict(values=[24, -38, 17, -42, 29])),
+                    ("cleveland", dict(series=[[24, 38, 17, 42, 29], [18, 28, 22, 35, 33]], series_names=["a", "b"])),
+                    ("circular", dict(values=[24, 38, 17, 42, 29]))]],
+    ("pictogram set_margin", lambda: styled("pictogram").set_margin(30)),
+    ("sparkline set_margin", lambda: zq.build_line("Sparks", x_labels=LABELS, series=[VALUES, [1, 2, 3, 4]],
+                                                   series_names=["a", "b"], variant="sparkline").set_margin(30)),
+    *[(f"scatter {v} set_margin", lambda v=v, kw=kw: zq.build_scatter_chart(
+        "Points", x=[1, 2, 3, 4, 5, 6], y=[2, 5, 3, 8, 7, 9], variant=v, **kw).set_margin(30))
+      for v, kw in [("basic", {}), ("categorical", dict(categories=list("ABABCA"))), ("deluxe", {}), ("galaxy", {}),
+                    ("gradient", dict(color_values=list(range(6)))), ("labeled", dict(labels=list("ABCDEF"))),
+                    ("nova", {}), ("regression", {}), ("symbols", dict(categories=list("ABABCA")))]],
+    ("multiline set_margin", lambda: zq.build_multiline_chart("Lines", LABELS, [VALUES, [1, 2, 3, 4]],
+                                                              series_names=["a", "b"], gridlines=True).set_margin(30)),
+    ("build_line multi set_margin", lambda: zq.build_line("Lines", x_labels=LABELS, series=[VALUES, [1, 2, 3, 4]],
+                                                          series_names=["a", "b"], variant="multi").set_margin(30)),
+    ("area set_margin", lambda: zq.build_area_chart("Areas", LABELS, [[3, 1, 4, 2], [1, 2, 3, 4]],
+                                                    series_names=["a", "b"], stacked=True).set_margin(30)),
     # A statistical theme restyles the page's texts, axes and marks with its own rules.
     *[(f"theme {w}", lambda w=w: zq.build_bar("Themed", LABELS, VALUES, theme=w))
       for w in ["deluxe", "prism", "aurora", "inferno", "frost"]],
     ("theme pie", lambda: zq.build_pie("Themed", LABELS, [3, 1, 4, 2], theme="aurora")),
     ("theme line", lambda: zq.build_line_chart("Themed", LABELS, VALUES, gridlines=True, theme="frost")),
 ]
+
+DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop", "pictogram set_margin",
+                                                                 "multi set_margin", "multiline", "area set_margin",
+                                                                 "prism flip", "prism theme flip", "relative flip",
+                                                                 "scatter ", "sparkline", " flip", "pictogram"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
@@ -212,7 +272,8 @@ def picture_and_page_differ(browser, tmp_path, name, build):
 
 @pytest.mark.parametrize("name, build", CASES, ids=[c[0] for c in CASES])
 def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
-    assert picture_and_page_differ(browser, tmp_path, name, build) < 1.0, name
+    # What the renderer draws now (chips, margins) matches as drawn pages do.
+    assert picture_and_page_differ(browser, tmp_path, name, build) < (0.5 if name in DRAWN_NOW else 1.0), name
 
 
 # Every way of holding the same chart again, and the methods its renderer draws.

@@ -161,9 +161,9 @@ void raise_not_implemented(const char* name) {
   raise(PyExc_NotImplementedError, std::string(name) + " is not implemented yet");
 }
 
-const char* signature_doc(const char* name, const char* signature) {
+const char* signature_doc(const char* name, const char* signature, const char* help) {
   static std::deque<std::string> docs;  // written under the interpreter lock
-  docs.push_back(std::string(name) + signature + "\n--\n\n");
+  docs.push_back(std::string(name) + signature + "\n--\n\n" + (help ? help : ""));
   return docs.back().c_str();
 }
 

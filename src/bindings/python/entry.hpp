@@ -32,6 +32,7 @@ struct FunctionRow {
   Convention convention;
   const char* signature;  // "(a, b=1)"; methods start with "$self"
   Body body;
+  const char* help = nullptr;  // the docstring after the signature, or none
 };
 
 // A table of rows sharing one owner: a module (class_name null) or a class.
@@ -123,9 +124,9 @@ void defer_decref(PyObject* o);
 
 [[noreturn]] void raise_not_implemented(const char* name);
 
-// Documentation text of a row: name + signature + "\n--\n\n", kept for the
-// life of the process.
-const char* signature_doc(const char* name, const char* signature);
+// Documentation text of a row: name + signature + "\n--\n\n" and its help
+// when it has one, kept for the life of the process.
+const char* signature_doc(const char* name, const char* signature, const char* help = nullptr);
 
 PyObject* run_row(const FunctionRow& row, const ArgumentSpec& spec, PyObject* self, PyObject* const* args,
                   Py_ssize_t nargs, PyObject* kwnames) noexcept;
@@ -157,7 +158,7 @@ PyObject* noargs_entry(PyObject* self, PyObject*) {
 template <const EntryTable& T, size_t I>
 PyMethodDef method_def() {
   const FunctionRow& row = T.rows[I];
-  PyMethodDef def{row.name, nullptr, 0, signature_doc(row.name, row.signature)};
+  PyMethodDef def{row.name, nullptr, 0, signature_doc(row.name, row.signature, row.help)};
   switch (row.convention) {
     case Convention::NoArgs:
       def.ml_meth = noargs_entry<T, I>;

@@ -9,6 +9,7 @@
 #include "html/svg_export.hpp"
 #include "html/mark_facts.hpp"
 #include "html/svg_tags.hpp"
+#include "plot/chart_methods/picture_entries.hpp"
 #include "plot/chart_methods/script_number_forms.hpp"
 #include "plot/statistical/common/css_colour.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -22,64 +23,6 @@ namespace {
 constexpr double kItemHeight = 22, kGap = 10, kPad = 10, kSwatch = 10, kBand = 42;
 // An entry's name: its font and its two inks.
 constexpr TextRole kEntryText = {{kTitleFace, 11}, {0xe5e7eb, 0x374151}};
-
-struct Item {
-  std::string label;  // as text
-  std::string colour;
-  std::string key;
-  bool series = true;  // keyed by series, else by category label
-};
-
-// A label's length as a page script counts it (UTF-16 code units).
-size_t script_length(std::string_view text) {
-  size_t n = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) == 0x80) continue;
-    n += b >= 0xF0 ? 2 : 1;
-  }
-  return n;
-}
-
-std::string unescaped(std::string_view xml) {
-  std::string out;
-  html::append_xml_unescaped(out, xml);
-  return out;
-}
-
-// The text of an element from the tag after its opening on: every text
-// between its tags, through its closing tag.
-std::string element_text(std::string_view svg, size_t from) {
-  std::string text;
-  int depth = 1;
-  size_t at = from;
-  html::SvgTagReader reader(svg, from);
-  while (std::optional<html::SvgTag> tag = reader.next()) {
-    text += unescaped(svg.substr(at, tag->begin - at));
-    at = tag->end;
-    if (tag->closing && --depth == 0) break;
-    if (tag->opens()) ++depth;
-  }
-  return text;
-}
-
-// The tag's text with `key` set to `value` (added when it has none).
-std::string with_attribute(std::string_view tag, std::string_view key, std::string_view value) {
-  std::string needle = " ";
-  needle.append(key).append("=\"");
-  std::string out(tag);
-  if (const size_t at = out.find(needle); at != std::string::npos) {
-    const size_t begin = at + needle.size(), end = out.find('"', begin);
-    if (end != std::string::npos) {
-      out.replace(begin, end - begin, value);
-      return out;
-    }
-  }
-  const size_t close = out.size() - (out.ends_with("/>") ? 2 : 1);
-  needle.append(value).append("\"");
-  out.insert(close, needle);
-  return out;
-}
 
 }  // namespace
 
@@ -99,62 +42,14 @@ std::string draw_legend(std::string_view page, std::string_view position) {
   if (!root || root->name != "svg" || !root->opens()) return std::string(page);
 
   // The entries: the page's own legend entries, else its labelled marks.
-  const html::MarkFacts facts(page);
-  std::vector<Item> items, by_label;
-  std::vector<html::SvgTag> entry_tags;
-  std::vector<std::string> seen;
-  // A drawing that paints its own backdrop (a full-size rect with a fill of
-  // its own) shows it behind the legend too, where the picture grows.
+  PictureEntries read = read_picture_entries(page, svg, reader);
+  std::vector<PictureEntry>& items = read.legend;
+  const std::vector<html::SvgTag>& entry_tags = read.legend_tags;
+  if (items.empty()) items = std::move(read.categories);
+  // A drawing that paints its own backdrop shows it behind the legend too,
+  // where the picture grows.
   std::optional<uint32_t> backdrop;
-  bool backdrop_seen = false;
-  while (std::optional<html::SvgTag> tag = reader.next()) {
-    if (!tag->opens() && !tag->self_closing) continue;
-    if (!backdrop_seen && tag->name == "rect" && tag->attr("width") == "100%" && tag->attr("height") == "100%") {
-      backdrop_seen = true;
-      if (const auto fill = tag->attr("fill")) backdrop = css_colour(unescaped(*fill));
-    }
-    if (tag->name == "g" && tag->attr("data-legend") && tag->opens()) {
-      entry_tags.push_back(*tag);
-      Item it;
-      it.colour = "#888";
-      bool swatch = false, named = false;
-      html::SvgTagReader inside(svg, tag->end);
-      int depth = 1;
-      while (std::optional<html::SvgTag> t = inside.next()) {
-        if (t->closing && --depth == 0) break;
-        if (t->opens()) ++depth;
-        if (t->closing) continue;
-        if (!swatch && t->name == "rect") {
-          swatch = true;
-          if (const auto fill = t->attr("fill"); fill && !fill->empty()) it.colour = unescaped(*fill);
-        }
-        if (!named && t->name == "text" && t->opens()) {
-          named = true;
-          it.label = element_text(svg, t->end);
-        }
-      }
-      if (const auto series = tag->attr("data-series")) it.key = unescaped(*series);
-      else it.key = it.label;
-      items.push_back(std::move(it));
-      continue;
-    }
-    if (!tag->attr("data-idx")) continue;
-    std::string text;
-    if (const auto label = tag->attr("data-lbl")) text = unescaped(*label);
-    else if (std::optional<std::string> stated = facts.of("data-lbl", tag->attr("data-idx"))) text = std::move(*stated);
-    if (text.empty()) continue;
-    if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
-    seen.push_back(text);
-    Item it;
-    it.label = text;
-    it.key = text;
-    it.series = false;
-    if (const auto fill = tag->attr("fill"); fill && !fill->empty()) it.colour = unescaped(*fill);
-    else if (const auto stroke = tag->attr("stroke"); stroke && !stroke->empty()) it.colour = unescaped(*stroke);
-    else it.colour = "#888";
-    by_label.push_back(std::move(it));
-  }
-  if (items.empty()) items = std::move(by_label);
+  if (read.backdrop_fill) backdrop = css_colour(*read.backdrop_fill);
   if (items.empty()) return std::string(page);
 
   // The plot's area, with the page's defaults for what it does not say.
@@ -179,7 +74,7 @@ std::string draw_legend(std::string_view page, std::string_view position) {
   double extra = 0;
   if (!across) {
     extra = 70;
-    for (const Item& it : items)
+    for (const PictureEntry& it : items)
       extra = std::max(extra, static_cast<double>(script_length(it.label)) * 8 + kSwatch + kPad + 24);
   }
   // A side legend taller than the picture wraps into columns side by side,
@@ -236,7 +131,7 @@ std::string draw_legend(std::string_view page, std::string_view position) {
                                                                            : plot_top + kItemHeight;
   const double column_x = x, column_y = y;
   for (size_t k = 0; k < items.size(); ++k) {
-    const Item& it = items[k];
+    const PictureEntry& it = items[k];
     if (!across) {
       x = column_x + column_width * static_cast<double>(k / rows);
       y = column_y + (kItemHeight + kGap) * static_cast<double>(k % rows);

@@ -96,11 +96,15 @@ uint8_t draws_bar_style_view(const All& o) {
     }
   }
   // The other styles: the order through their slots; bars laid across
-  // where the style has a horizontal form of its own (deluxe bars: the
-  // others' is the page turned a quarter, which reads less well than the
-  // page script's bars across, so they keep that).
+  // where the style has a horizontal form of its own (every style but the
+  // basic ones, which draw their own orientation: relative bars lie as
+  // stacked bars do).
   const plot::BarStyle style = plot::bar_parse_variant(text_or(o.style.variant, "basic"));
-  const bool own_horizontal = theme_style_id(o) == 1 || style == plot::BarStyle::Deluxe;
+  const bool gradient_theme = theme_style_id(o) == 1 || theme_style_id(o) == 2;
+  const bool own_horizontal = gradient_theme || style == plot::BarStyle::Deluxe || style == plot::BarStyle::Prism ||
+                              style == plot::BarStyle::Relative || style == plot::BarStyle::Pictogram ||
+                              style == plot::BarStyle::Marimekko || style == plot::BarStyle::Multicategory ||
+                              style == plot::BarStyle::GroupedStacked;
   uint8_t drawn = own_horizontal && !chart_options_is_horizontal(o) ? kDrawsOrder | kDrawsFlip : kDrawsOrder;
   // The gap and the margin where the style's frame and slots, or its
   // gradient bars, take them (a margin brings its gap, so the two come
@@ -110,6 +114,9 @@ uint8_t draws_bar_style_view(const All& o) {
   const bool gradient = theme_style_id(o) == 1 || theme_style_id(o) == 2 || style == plot::BarStyle::Deluxe ||
                         style == plot::BarStyle::Prism;
   if (framed || gradient) drawn |= kDrawsGap | kDrawsMargin;
+  // Pictogram icons keep their size: a margin moves them in, a gap has
+  // nothing to narrow (the icons stay as drawn).
+  if (style == plot::BarStyle::Pictogram) drawn |= kDrawsMargin | kDrawsGap;
   return drawn;
 }
 

@@ -41,6 +41,7 @@ std::string bubble_page(const All& o) {
   b.theme_id = theme_style_id(o);
   b.gridlines = s.gridlines.value_or(false);
   b.page_background = page_background_colour(o);
+  b.view_margin = o.view.margin;
   return finish_chart_page(plot::dispatch_bubble_style(b), o);
 }
 

@@ -68,6 +68,7 @@ struct SeriesChartInputs {
     v.width = s.width.value_or(size.width);
     v.height = s.height.value_or(size.height);
     v.gridlines = s.gridlines.value_or(false);
+    v.view_margin = o.view.margin;
   }
 
   const All& o;
@@ -130,11 +131,10 @@ std::string line_page(const All& o) {
 }
 
 uint8_t draws_line_view(const All& o) {
-  // The styles drawn in the line frame, and the basic line, draw the
-  // margin; the multi-line chart and the sparkline grid leave it to the
-  // page script.
+  // The styles drawn in the line frame, the multi-line chart and the basic
+  // line draw the margin; the sparkline grid leaves it to the page script.
   const uint8_t style = plot::line_parse_variant(text_or(o.style.variant, "basic"));
-  return style == plot::kLineMulti || style == plot::kLineSparkline ? 0 : kDrawsMargin;
+  return style == plot::kLineSparkline ? 0 : kDrawsMargin;
 }
 
 bool line_draws_gaps(const All& o) {

@@ -14,7 +14,7 @@ std::string line_page(const All& options);
 // The gapped style draws a missing number (None, NaN) as a gap in its line.
 bool line_draws_gaps(const All& options);
 // What of a view build_line's renderers draw (ViewDraws): the margin, but
-// for the multi-line chart and the sparkline grid.
+// for the sparkline grid.
 uint8_t draws_line_view(const All& options);
 std::string build_multiline_chart_impl(std::string_view options_json);
 std::string multiline_chart_page(const All& options);

@@ -18,6 +18,12 @@ std::span<const double> lollipop_values(const All& o) {
   return view(d.values);
 }
 
+// The orientation word picks the row style only when no style is named.
+plot::LollipopVariant lollipop_variant_of(const All& o) {
+  return !o.style.variant && chart_options_is_horizontal(o) ? plot::LollipopVariant::Cleveland
+                                                            : plot::lollipop_parse_variant(text_or(o.style.variant, "basic"));
+}
+
 }  // namespace
 
 std::string lollipop_chart_page(const All& o) {
@@ -42,11 +48,10 @@ std::string lollipop_chart_page(const All& o) {
   l.height = s.height.value_or(plot::kBuildLollipopChart.size.height);
   l.color_hex = s.color_hex.value_or(0);
   l.highlight_index = s.highlight_index.value_or(-1);
-  // The orientation word picks the row style only when no style is named.
-  l.variant = !s.variant && chart_options_is_horizontal(o) ? plot::LollipopVariant::Cleveland
-                                                           : plot::lollipop_parse_variant(text_or(s.variant, "basic"));
+  l.variant = lollipop_variant_of(o);
   l.gridlines = s.gridlines.value_or(false);
   l.show_values = s.show_values.value_or(false);
+  l.view_margin = o.view.margin;
   return finish_chart_page_fixed_orientation(plot::lollipop_render_variant(l), o);
 }
 

@@ -112,6 +112,7 @@ std::string styled_page(const All& o, const ScatterInputs& inputs) {
   so.color_high = s.color_high.value_or(0xF43F5E);
   so.gridlines = s.gridlines.value_or(false);
   so.page_background = page_background_colour(o);
+  so.view_margin = o.view.margin;
   so.style = plot::scatter_parse_variant(text_or(s.variant, "basic"));
   if (so.style == plot::ScatterStyle::Basic && s.show_regression.value_or(false))
     so.style = plot::ScatterStyle::Regression;
@@ -121,9 +122,9 @@ std::string styled_page(const All& o, const ScatterInputs& inputs) {
 }  // namespace
 
 uint8_t draws_scatter_view(const All& o) {
-  // The default renderer's SVG page draws the margin; the styled scatter
-  // charts and the canvas page of many points leave it to the page script.
-  if (wants_styled_route(o)) return 0;
+  // The default renderer's SVG page and the styled scatter charts draw the
+  // margin; the canvas page of many points leaves it to the page script.
+  if (wants_styled_route(o)) return kDrawsMargin;
   const ScatterPoints points = scatter_points_of(o);
   return std::min(points.x.size(), points.y.size()) <= plot::kScatterSvgLimit ? kDrawsMargin : 0;
 }

@@ -73,6 +73,7 @@ std::string dumbbell_page(const All& o) {
   f.height = plot::sat_sum(int64_t{s.height.value_or(plot::kBuildDumbbell.size.height)});
   f.style = plot::dumbbell_parse_variant(text_or(s.variant, "basic"));
   f.gridlines = s.gridlines.value_or(false);
+  f.view_margin = o.view.margin;
   return finish_chart_page(plot::dumbbell_render_variant(f), o);
 }
 

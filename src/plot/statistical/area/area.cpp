@@ -72,7 +72,7 @@ std::string area_render(const AreaOptions& o) {
 
   size_t points;
   if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
-  LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label);
+  LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label, o.view_margin);
   f.reserve = line_reserve(points, 72, 16048);
   f.stacked = o.stacked;
   f.legend = true;
@@ -83,7 +83,7 @@ std::string area_render(const AreaOptions& o) {
   // The value's share of the axis clamped to [0, 1]; a NaN stays NaN and
   // lands on the plot top.
   const auto y_of = [&](double v) {
-    return sat_sum(int64_t{kLineTop} + sat_i32(ph * (1.0 - std::clamp(f.axis.fraction(v), 0.0, 1.0))));
+    return sat_sum(int64_t{f.top} + sat_i32(ph * (1.0 - std::clamp(f.axis.fraction(v), 0.0, 1.0))));
   };
   const int32_t zero = y_of(0.0);
 

@@ -46,7 +46,6 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
     if (horizontal) {
       const StyleRecord& style = style_record();
       const TextLook tick_look(style.tick.font, page_ink(kDeluxeTickInk));
-      const TextLook caption_look(style.category.font, page_ink(kGradientBarCaptionInk));
       for (const AxisTick& t : g.axis.ticks) {
         const int32_t xk = px_add(g.left, sat_i32(g.pw * t.fraction));
         if (o.gridlines) {
@@ -64,10 +63,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
         const GradientBar b = gradient_bar(g, i, o.values[i], kLying);
         open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "dlxg", gradients.of_bar[i]);
         put_raw_text(w.lit(" rx=\"4\""), glow);
-        if (g.fit.draws(i))
-          write_fitted_label(w, g.fit, i, o.labels[i],
-                             {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(b.centre, 4))},
-                             "end", bar_slot_style(i, caption_look));
+        write_label_beside_bar(w, g, i, b.centre, o.labels[i]);
       }
     } else {
       for (size_t i = 0; i < g.n; ++i) {

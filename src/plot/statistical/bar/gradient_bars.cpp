@@ -145,6 +145,13 @@ void write_label_under_bar(MarkWriter& w, const GradientBars& g, size_t i, int32
                      bar_slot_style(i, TextLook(style_record().category.font, page_ink(kGradientBarCaptionInk))));
 }
 
+void write_label_beside_bar(MarkWriter& w, const GradientBars& g, size_t i, int32_t centre, std::string_view label) {
+  if (!g.fit.draws(i)) return;
+  write_fitted_label(w, g.fit, i, label,
+                     {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(centre, 4))}, "end",
+                     bar_slot_style(i, TextLook(style_record().category.font, page_ink(kGradientBarCaptionInk))));
+}
+
 void write_value_in_bar(MarkWriter& w, const GradientBars& g, size_t i, int32_t cx, int32_t y,
                         std::string_view paint, double v) {
   w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(y);

@@ -69,6 +69,10 @@ void open_gradient_bar(MarkWriter& w, size_t i, int32_t x, int32_t y, int32_t wi
 // the fit draws it.
 void write_label_under_bar(MarkWriter& w, const GradientBars& bars, size_t i, int32_t cx, std::string_view label);
 
+// The label left of lying bar i, its baseline 4 below the bar's middle
+// `centre`, ending 6 px left of the plot, as the fit draws it.
+void write_label_beside_bar(MarkWriter& w, const GradientBars& bars, size_t i, int32_t centre, std::string_view label);
+
 // The value printed inside upright bar i at (cx, y): font-size 9 and the
 // style's own paint attributes.
 void write_value_in_bar(MarkWriter& w, const GradientBars& bars, size_t i, int32_t cx, int32_t y,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/style.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/view_geometry.hpp"
 
@@ -39,6 +41,75 @@ std::vector<Stack> collect_stacks(std::span<const std::string> offset_groups, si
   return stacks;
 }
 
+// The chart laid across: each category a slot down the plot, its stacks
+// one under another, each piling its pieces from the zero line along the
+// value axis at the foot (positive ones to the right, negative ones to the
+// left); its caption ends left of the plot.
+std::string render_lying(const BarOptions& o, const std::vector<Stack>& stacks, const DataRange& reach,
+                         double axis_max) {
+  const size_t n = o.category_labels.size();
+  const size_t S = o.series.size();
+  auto value = [&](size_t s, size_t i) {
+    const auto& v = o.series[s].values;
+    return i < v.size() ? v[i] : 0.0;
+  };
+  BarFrame f = bar_frame_of(o, 216, 94, axis_max);
+  constexpr int32_t kCaptionRoom = 44;
+  f.left = px_add(f.left, kCaptionRoom);
+  f.plot_width = px_add(f.plot_width, -int64_t{kCaptionRoom});
+  const ValueAxis axis = bar_value_axis(reach, 0.0, axis_max, 6, true, 2.0 * std::min(f.left, 20), f.plot_width);
+  f.axis = &axis;
+  f.value_axis_horizontal = true;
+  ChartCanvas c;
+  bar_frame_begin(c, f, S * n * 300 + 18096);
+  svg_add_bar_layout(c.out, c.out.find("<svg"),
+                     {true, BarLayoutMode::Stacks, axis.kept ? 0.0 : axis.min, axis.kept ? axis_max : axis.max, true});
+  const double low_value = axis.kept ? 0.0 : axis.min;
+  const double span = axis.kept ? axis_max : axis.span;
+  const double pw = f.plot_width;
+  const double slot = static_cast<double>(f.plot_height) / static_cast<double>(n);
+  const double G = static_cast<double>(stacks.size());
+  const double gap = gap_given(o.view_gap) ? o.view_gap : o.bar_gap;
+  const double gh = (1.0 - gap) * slot / G;
+  const int32_t bh = sat_i32((1.0 - o.bargroup_gap) * gh);
+  const int32_t half = bh / 2;
+  auto at = [&](double v) { return px_add(f.left, sat_i32((v - low_value) / span * pw)); };
+  {
+    MarkWriter w(c.out);
+    const TextLook caption_look(style_record().category.font, page_ink(kBarCaptionInk));
+    const size_t every = slot >= 11 ? 1 : static_cast<size_t>(std::ceil(11.0 / std::max(slot, 1e-9)));
+    for (size_t i = 0; i < n; ++i) {
+      const double slot_top = static_cast<double>(f.top) + static_cast<double>(i) * slot + gap * slot * 0.5;
+      for (size_t g = 0; g < stacks.size(); ++g) {
+        const double centre = static_cast<double>(g) * gh + slot_top + gh * 0.5;
+        const int32_t y = px_add(sat_i32(centre), -int64_t{half});
+        double sum = 0.0, below = 0.0;
+        for (size_t s : stacks[g].series) {
+          const double v = value(s, i);
+          if (!std::isfinite(v)) continue;
+          const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i], static_cast<int64_t>(g)};
+          const int32_t length = std::max(1, sat_i32(std::fabs(v) / span * pw));
+          const int32_t x = counts(v) ? at(sum) : at(below + v);
+          write_stack_piece(w, s, facts, x, y, length, bh, o.corner_radius, palette_colour(o.palette, s));
+          if (counts(v)) sum += v;
+          else below += v;
+        }
+      }
+      if (i % every != 0) continue;
+      const int32_t cy = px_add(f.top, sat_i32(static_cast<double>(i) * slot + slot / 2));
+      const std::string shown = shorten_to_width(o.category_labels[i], static_cast<double>(f.left) - 10, 10);
+      w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").i32(px_add(cy, 3));
+      w.lit("\" text-anchor=\"end\" data-slot=\"").u64(i).lit("\"");
+      put_raw_text(w, caption_look.spaced());
+      w.lit(">").xml(shown);
+      if (shown != o.category_labels[i]) w.lit("<title>").xml(o.category_labels[i]).lit("</title>");
+      w.lit("</text>");
+    }
+  }
+  bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
+  return canvas_finish(c, "[]");
+}
+
 }  // namespace
 
 std::string bar_render_grouped_stacked(const BarOptions& o) {
@@ -69,6 +140,7 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
       reach.include(neg);
     }
   const double axis_max = std::max(M, 1.0);
+  if (o.view_flipped) return render_lying(o, stacks, reach, axis_max);
 
   BarFrame f = bar_frame_of(o, 216, 94, axis_max);
   const ValueAxis axis = bar_value_axis(reach, 0.0, axis_max, 6, false, f.left - 4);

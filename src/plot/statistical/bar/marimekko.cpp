@@ -43,6 +43,75 @@ bool captions_fit_columns(std::span<const std::string> labels, std::span<const C
   }
   return true;
 }
+// The chart laid across: each column a row down the plot, as tall as its
+// width's share, its pieces side by side along the 0-100 axis at the foot;
+// its caption ends left of the plot.
+std::string render_lying(const BarOptions& o, std::span<const double> a, double W, std::span<const double> totals) {
+  const size_t n = o.category_labels.size();
+  const size_t S = o.series.size();
+  BarFrame f = bar_frame_of(o, 216, 94, 100.0);
+  f.tick_count = 5;
+  f.value_axis_horizontal = true;
+  // Room for the captions left of the rows.
+  constexpr int32_t kCaptionRoom = 44;
+  f.left = px_add(f.left, kCaptionRoom);
+  f.plot_width = px_add(f.plot_width, -int64_t{kCaptionRoom});
+  const std::vector<Column> rows = columns_of(a, W, f.top, f.plot_height);
+  ChartCanvas c;
+  bar_frame_begin(c, f, 18096 + 300 * n * S);
+  svg_add_bar_layout(c.out, c.out.find("<svg"), {true, BarLayoutMode::Share, 0.0, 100.0, true});
+  const double pw = f.plot_width;
+  {
+    MarkWriter w(c.out);
+    const StyleRecord& style = style_record();
+    const FontRole& piece_font = style.value.font;
+    const TextLook caption_look(style.category.font, page_ink(kBarCaptionInk));
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t rh = rows[i].width;
+      const int32_t bh = gap_given(o.view_gap) ? gap_thickness(o.view_gap, rh) : rh;
+      const int32_t y = px_add(rows[i].x, (int64_t{rh} - bh) / 2);
+      const double t = std::max(totals[i], 1e-9);
+      const bool captions = o.show_values && bh >= 14;
+      const int32_t cy = rows[i].centre();
+      double acc = 0.0;
+      for (size_t s = 0; s < S; ++s) {
+        const auto& vals = o.series[s].values;
+        const double v = i < vals.size() ? vals[i] : 0.0;
+        if (!drawn(v)) continue;
+        const int32_t x0 = sat_i32(acc / t * pw);
+        acc += v;
+        const int32_t x1 = sat_i32(acc / t * pw);
+        const int32_t length = sat_sum(int64_t{x1} - x0);
+        const int32_t x = px_add(f.left, x0);
+        const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i]};
+        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(length, 1));
+        w.lit("\" height=\"").i32(std::max(bh, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
+        w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
+        if (captions && length >= 30) {
+          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
+          w.lit("\" x=\"").i32(px_add(x, std::max(length, 1) / 2)).lit("\" y=\"").i32(px_add(cy, 3));
+          w.lit("\" text-anchor=\"middle\"");
+          w.end(put_font(w.begin(font_room(piece_font)), piece_font));
+          w.lit(" fill=\"#fff\" font-weight=\"600\">");
+          w.fixed2(v).lit("</text>");
+        }
+      }
+      // The caption where its row has room for its line, shortened to the
+      // margin left of the plot.
+      if (rh < 9 && i % static_cast<size_t>(std::ceil(10.0 / std::max(rh, 1))) != 0) continue;
+      const std::string shown = shorten_to_width(o.category_labels[i], static_cast<double>(f.left) - 10, 10);
+      w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").i32(px_add(cy, 3)).lit("\" text-anchor=\"end\"");
+      w.lit(" data-slot=\"").u64(i).lit("\"");
+      put_raw_text(w, caption_look.spaced());
+      w.lit(">").xml(shown);
+      if (shown != o.category_labels[i]) w.lit("<title>").xml(o.category_labels[i]).lit("</title>");
+      w.lit("</text>");
+    }
+  }
+  bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
+  return canvas_finish(c, "[]");
+}
+
 }  // namespace
 
 std::vector<double> marimekko_column_totals(std::span<const SeriesRecord> series, size_t n) {
@@ -63,6 +132,7 @@ std::string bar_render_marimekko(const BarOptions& o) {
   for (double x : a) sum += x;
   const double W = sum > 1.0 ? sum : 1.0;  // a NaN sum gives 1 too
   const std::vector<double> totals = marimekko_column_totals(o.series, n);
+  if (o.view_flipped) return render_lying(o, a, W, totals);
 
   BarFrame f = bar_frame_of(o, 216, 94, 100.0);
   f.tick_count = 5;

@@ -24,6 +24,110 @@ int32_t bar_height(double v, double ymax, double ph) {
   return std::isfinite(v) && v > 0.0 ? sat_i32(ph * (v / ymax)) : 0;
 }
 
+// The chart laid across: each category a slot down the plot, its bars (or
+// its series' bars one under another) from the zero line along the value
+// axis at the foot; its caption ends left of the plot, and each
+// super-category stands left of its captions beside a bracket over its
+// slots.
+std::string render_lying(const BarOptions& o, const DataRange& data, double ymax) {
+  const size_t n = o.category_labels.size();
+  const size_t S = o.series.size();
+  const bool series_form = S > 0;
+  const bool supers = !o.super_categories.empty();
+  BarFrame f = bar_frame_of(o, series_form ? 216 : 56, 112, ymax);
+  // Room left of the plot for the captions, and the super-categories beside them.
+  constexpr int32_t kCaptionRoom = 70, kSuperRoom = 90;
+  const int32_t room = kCaptionRoom + (supers ? kSuperRoom : 0);
+  // The value axis' last tick text needs room right of the plot without a legend there.
+  f.left = px_add(f.left, room - 56 + 14);
+  f.plot_width = px_add(f.plot_width, -(int64_t{room} - 56 + 14) - (series_form ? 0 : 24));
+  f.plot_height = px_add(f.plot_height, 112 - 94);
+  const ValueAxis axis = bar_value_axis(data, 0.0, ymax, 6, true, 2.0 * std::min(f.left, 20), f.plot_width);
+  f.axis = &axis;
+  f.value_axis_horizontal = true;
+  ChartCanvas c;
+  bar_frame_begin(c, f, 18096 + 300 * n * std::max<size_t>(S, 1));
+  svg_add_bar_layout(c.out, c.out.find("<svg"),
+                     {true, series_form ? BarLayoutMode::Group : BarLayoutMode::Plain, axis.kept ? 0.0 : axis.min,
+                      axis.kept ? ymax : axis.max, series_form});
+  const double pw = f.plot_width;
+  const double slot = static_cast<double>(f.plot_height) / static_cast<double>(n);
+  // A bar from the zero line along the value axis, at least a pixel long.
+  auto span_of = [&](double v) {
+    if (axis.kept) return PixelSpan{0, std::max(bar_height(v, ymax, pw), 1)};
+    const PixelSpan bar = axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, pw, 1);
+    return PixelSpan{bar.start, std::max(bar.length, 1)};
+  };
+  {
+    MarkWriter w(c.out);
+    const bool gapped = gap_given(o.view_gap);
+    const double share = gapped ? 1.0 - o.view_gap : 0.85;
+    const int32_t g = sat_i32(share * slot * 0.5);
+    const int32_t p = series_form ? sat_i32(share * slot / static_cast<double>(S)) : 0;
+    const int32_t w1 = gapped ? gap_thickness(o.view_gap, slot) : sat_i32(slot / (0.6 + 1) * 0.9);
+    const TextLook caption_look(style_record().category.font, page_ink(kBarCaptionInk));
+    auto rect = [&](std::optional<size_t> series, size_t i, int32_t y, double v, int32_t thickness, uint32_t colour) {
+      if (series) {
+        open_piece_rect(w, *series, {i * S + *series, i, v, o.series[*series].name, o.category_labels[i]}).lit("x=\"");
+      } else {
+        w.lit("<rect data-idx=\"").u64(i).lit("\" data-series=\"").u64(i).lit("\" data-slot=\"").u64(i);
+        w.lit("\" data-v=\"").end(put_data_value(w.begin(kDataValueRoom), v));
+        w.lit("\" data-lbl=\"").xml(o.category_labels[i]).lit("\" x=\"");
+      }
+      const PixelSpan bar = span_of(v);
+      w.i32(px_add(f.left, bar.start)).lit("\" y=\"").i32(y).lit("\" width=\"").i32(bar.length);
+      w.lit("\" height=\"").i32(thickness).lit("\" fill=\"#").hex6(colour).lit("\"/>");
+    };
+    const size_t every = slot >= 11 ? 1 : static_cast<size_t>(std::ceil(11.0 / std::max(slot, 1e-9)));
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t cy = px_add(f.top, sat_i32(static_cast<double>(i) * slot + slot * 0.5));
+      if (series_form) {
+        for (size_t k = 0; k < S; ++k) {
+          const auto& vals = o.series[k].values;
+          const double v = i < vals.size() ? vals[i] : 0.0;
+          if (!std::isfinite(v)) continue;
+          rect(k, i, sat_sum(int64_t{cy} - g + static_cast<int64_t>(k) * p), v, std::max(sat_sum(int64_t{p} - 2), 1),
+               palette_colour(o.palette, k));
+        }
+      } else {
+        const double v = i < o.values.size() ? o.values[i] : 0.0;
+        rect(std::nullopt, i, px_add(cy, -int64_t{w1 / 2}), v, w1, palette_colour(o.palette, o.colour_place(i)));
+      }
+      if (i % every != 0) continue;
+      const std::string shown = shorten_to_width(o.category_labels[i], kCaptionRoom - 10, 10);
+      w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").i32(px_add(cy, 3));
+      w.lit("\" text-anchor=\"end\" data-slot=\"").u64(i).lit("\"");
+      put_raw_text(w, caption_look.spaced());
+      w.lit(">").xml(shown);
+      if (shown != o.category_labels[i]) w.lit("<title>").xml(o.category_labels[i]).lit("</title>");
+      w.lit("</text>");
+    }
+    auto super_of = [&](size_t i) -> std::string_view {
+      return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
+    };
+    const TextLook super_look(kSuperCategory);
+    const int32_t line_x = px_add(f.left, -int64_t{kCaptionRoom} - 4);
+    for (size_t s = 0; supers && s < n;) {
+      const std::string_view name = super_of(s);
+      size_t e = s + 1;
+      while (e < n && super_of(e) == name) ++e;
+      const int32_t ys = px_add(f.top, sat_i32(static_cast<double>(s) * slot));
+      const int32_t ye = px_add(f.top, sat_i32(static_cast<double>(e) * slot));
+      w.line_open(line_x, px_add(ys, 4), line_x, px_add(ye, -4)).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" data-span=\"1\"/>");
+      const std::string shown = shorten_to_width(name, kSuperRoom - 12, 11);
+      w.lit("<text data-span=\"1\" x=\"").i32(px_add(line_x, -6)).lit("\" y=\"").i32(sat_sum((int64_t{ys} + ye) / 2 + 4));
+      w.lit("\" text-anchor=\"end\"");
+      put_raw_text(w, super_look.spaced());
+      w.lit(">").xml(shown);
+      if (shown != name) w.lit("<title>").xml(name).lit("</title>");
+      w.lit("</text>");
+      s = e;
+    }
+  }
+  if (series_form) bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
+  return canvas_finish(c, "[]");
+}
+
 }  // namespace
 
 std::string bar_render_multicategory(const BarOptions& o) {
@@ -45,6 +149,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
   else
     for (size_t i = 0; i < n && i < o.values.size(); ++i) data.include(o.values[i]);
 
+  if (o.view_flipped) return render_lying(o, data, ymax);
   BarFrame f = bar_frame_of(o, series_form ? 216 : 56, 112, ymax);
   // Sixths of the largest value while they tell the truth, else the
   // general axis: then negative bars hang from the zero line.

@@ -10,6 +10,7 @@
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -61,7 +62,7 @@ std::string value_text(const ValueTextForm& form, double v) {
 // unless the value texts above the first columns (bold 11 px at y 56) reach
 // under it: then at y 40, between them and the title.
 void write_unit_caption(MarkWriter& w, double units, std::string_view description, const ValueTextForm& form,
-                        std::span<const double> values, std::span<const int32_t> cols, int64_t pitch) {
+                        std::span<const double> values, std::span<const int32_t> cols, int64_t pitch, int32_t inset) {
   std::string caption = "Each icon = ";
   if (units >= 1.0 || fixed2_reads(units))
     push_fixed2(caption, units);
@@ -70,7 +71,7 @@ void write_unit_caption(MarkWriter& w, double units, std::string_view descriptio
   caption.append(" ").append(description);
   const double right = 50.0 + text_width_estimate(caption, 10) + 2.0;
   int32_t y = 48;
-  int64_t x0 = 60 + pitch / 2;
+  int64_t x0 = 60 + int64_t{inset} + pitch / 2;
   for (size_t i = 0; i < cols.size() && static_cast<double>(x0) < right; ++i) {
     const double lx = static_cast<double>(sat_sum(x0 + sat_mul(pitch, cols[i]) / 2));
     if (lx - text_width_estimate(value_text(form, values[i]), 12) / 2.0 < right) {
@@ -84,6 +85,116 @@ void write_unit_caption(MarkWriter& w, double units, std::string_view descriptio
   put_raw_text(w, TextLook(caption_role.font, caption_role.ink.dark).spaced());
   w.lit(">");
   w.xml(caption).lit("</text>");
+}
+
+// What both forms of the chart lay out: each category's icons and columns,
+// the icons' size and pitch, and a column's length.
+struct IconLayout {
+  size_t n = 0;
+  double units = 1.0;
+  int32_t per_col = 1;
+  std::vector<int32_t> icons, cols;
+  int64_t columns = 0;  // of every category together
+  uint64_t total = 0;
+  int64_t s = 8, gap = 1, pitch = 9, col_h = 80;
+  ValueTextForm value_form;
+};
+
+// The chart laid across: a category's columns become rows down the page,
+// its icons filling each row from the left; its caption ends left of its
+// rows and its value follows them at the rows' far end. The unit line keeps
+// its corner; a margin draws the rows that much inside the plot's area.
+std::string render_lying(const BarOptions& o, const IconLayout& l) {
+  const int64_t content_h = sat_mul(l.columns + static_cast<int64_t>(l.n), l.pitch);
+  const int64_t label_room = 110, value_room = 70;
+  const int32_t inset = plot_inset(o.view_margin, int64_t{std::max(sat_sum(l.col_h + label_room + value_room), o.width)} -
+                                                      label_room - value_room,
+                                   int64_t{std::max(sat_sum(content_h + 120), o.height)} - 120);
+  const int32_t W = std::max(sat_sum(l.col_h + label_room + value_room + 2 * int64_t{inset}), o.width);
+  const int32_t H = std::max(sat_sum(content_h + 120 + 2 * int64_t{inset}), o.height);
+  const int32_t left = px_add(static_cast<int32_t>(label_room), inset), top = px_add(60, inset);
+  const int32_t pw = px_add(W, -(label_room + value_room) - 2 * int64_t{inset});
+  const int32_t ph = px_add(H, -120 - 2 * int64_t{inset});
+
+  ChartCanvas c;
+  c.width = W;
+  c.height = H;
+  c.plot_left = left;
+  c.plot_top = top;
+  c.plot_width = pw;
+  c.plot_height = ph;
+  canvas_begin(c, o.title, l.n * 1000 + l.total * 72 + 18096);
+  const size_t root = c.out.size();
+  svg_open_with_plot_area(c.out, W, H, left, top, pw, ph);
+  svg_add_bar_layout(c.out, root, {true, BarLayoutMode::Icons, 0.0, 1.0});
+  svg_write_title(c.out, o.title, W / 2, 26, c.width);
+  {
+    MarkWriter w(c.out);
+    if (!o.unit_description.empty()) {
+      // Above the rows, clear of them: the values stand at their far end.
+      std::string caption = "Each icon = ";
+      if (l.units >= 1.0 || fixed2_reads(l.units)) push_fixed2(caption, l.units);
+      else push_axis_number(caption, l.units);
+      caption.append(" ").append(o.unit_description);
+      w.lit("<text x=\"").i32(left).lit("\" y=\"").i32(px_add(top, -12)).lit("\"");
+      const TextRole& caption_role = style_record().axis_title;
+      put_raw_text(w, TextLook(caption_role.font, caption_role.ink.dark).spaced());
+      w.lit(">").xml(caption).lit("</text>");
+    }
+    const TextLook value_look(style_record().on_mark.font, page_ink(kPictogramValueInk));
+    const int64_t start = left + l.gap;
+    int64_t y0 = top + l.pitch / 2;
+    for (size_t i = 0; i < l.n; ++i) {
+      const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, o.colour_place(i));
+      const int64_t rows_h = sat_mul(l.pitch, l.cols[i]);
+      w.lit("<g data-idx=\"").u64(i).lit("\" data-slot=\"").u64(i).lit("\" data-v=\"");
+      w.end(put_data_value(w.begin(kDataValueRoom), o.values[i]));
+      w.lit("\" data-lbl=\"").xml(o.labels[i]).lit("\" fill=\"#").hex6(colour).lit("\"><rect x=\"");
+      w.i32(left).lit("\" y=\"").i32(sat_sum(y0)).lit("\" width=\"").i32(sat_sum(l.col_h));
+      w.lit("\" height=\"").i32(sat_sum(rows_h)).lit("\" fill=\"transparent\"/>");
+      int64_t remaining = l.icons[i];
+      for (int32_t row = 0; row < l.cols[i] && remaining > 0; ++row) {
+        const int64_t k_r = std::min<int64_t>(l.per_col, remaining);
+        const int32_t y = sat_sum(y0 + sat_mul(l.pitch, row));
+        for (int64_t k = 0; k < k_r; ++k) {
+          char* p = w.begin(160);
+          p = put_lit(p, "<rect x=\"");
+          p = put_int(p, sat_sum(start + l.pitch * k));
+          p = put_lit(p, "\" y=\"");
+          p = put_int(p, y);
+          p = put_lit(p, "\" width=\"");
+          p = put_int(p, static_cast<int32_t>(l.s));
+          p = put_lit(p, "\" height=\"");
+          p = put_int(p, static_cast<int32_t>(l.s));
+          p = put_lit(p, "\" rx=\"3\" fill=\"#");
+          p = put_hex6(p, colour);
+          p = put_lit(p, "\"/>");
+          w.end(p);
+        }
+        remaining -= k_r;
+      }
+      w.lit("</g>");
+      const int32_t middle = sat_sum(y0 + rows_h / 2 - l.gap / 2 + 4);
+      w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(sat_sum(int64_t{left} + l.col_h + 8));
+      w.lit("\" y=\"").i32(middle).lit("\" text-anchor=\"start\"");
+      put_raw_text(w, value_look.spaced());
+      w.lit(">");
+      write_value(w, l.value_form, o.values[i]);
+      w.lit("</text>");
+      // The caption ends 8 px left of the rows, shortened to the room there.
+      const TextLook caption_look(style_record().category.font, page_ink(kBarCaptionInk));
+      w.lit("<text x=\"").i32(px_add(left, -8)).lit("\" y=\"").i32(middle).lit("\" text-anchor=\"end\" data-slot=\"");
+      w.u64(i).lit("\"");
+      put_raw_text(w, caption_look.spaced());
+      w.lit(">");
+      const std::string shown = shorten_to_width(o.labels[i], static_cast<double>(label_room - 16), 10);
+      w.xml(shown);
+      if (shown != o.labels[i]) w.lit("<title>").xml(o.labels[i]).lit("</title>");
+      w.lit("</text>");
+      y0 = sat_mul(l.pitch, int64_t{l.cols[i]} + 1) + y0;
+    }
+  }
+  return canvas_finish(c, "[]");
 }
 
 }  // namespace
@@ -130,34 +241,56 @@ std::string bar_render_pictogram(const BarOptions& o) {
   const int64_t pitch = s + gap;
   int64_t col_h = sat_sum(sat_mul(per_col, pitch) + gap);
   if (col_h < 81) col_h = 80;
-  const int32_t W = std::max(sat_sum(sat_mul(C + static_cast<int64_t>(n), pitch) + 120), o.width);
-  const int32_t H = std::max(sat_sum(col_h + 120), o.height);
-  const int32_t pw = px_add(W, -120), ph = px_add(H, -120);
+  if (o.view_flipped) {
+    IconLayout l;
+    l.n = n;
+    l.units = units;
+    l.per_col = per_col;
+    l.icons = icons;
+    l.cols = cols;
+    l.columns = C;
+    l.total = total;
+    l.s = s;
+    l.gap = gap;
+    l.pitch = pitch;
+    l.col_h = col_h;
+    l.value_form = value_form;
+    return render_lying(o, l);
+  }
+  const int64_t content_w = sat_mul(C + static_cast<int64_t>(n), pitch);
+  // A margin draws the icons that much inside the plot's area on every
+  // side; the picture grows where they would not fit it then.
+  const int32_t inset = plot_inset(o.view_margin, int64_t{std::max(sat_sum(content_w + 120), o.width)} - 120,
+                                   int64_t{std::max(sat_sum(col_h + 120), o.height)} - 120);
+  const int32_t W = std::max(sat_sum(content_w + 120 + 2 * int64_t{inset}), o.width);
+  const int32_t H = std::max(sat_sum(col_h + 120 + 2 * int64_t{inset}), o.height);
+  const int32_t left = px_add(60, inset), top = px_add(60, inset);
+  const int32_t pw = px_add(W, -120 - 2 * int64_t{inset}), ph = px_add(H, -120 - 2 * int64_t{inset});
 
   ChartCanvas c;
   c.width = W;
   c.height = H;
-  c.plot_left = 60;
-  c.plot_top = 60;
+  c.plot_left = left;
+  c.plot_top = top;
   c.plot_width = pw;
   c.plot_height = ph;
   canvas_begin(c, o.title, n * 1000 + total * 72 + 18096);
   const size_t root = c.out.size();
-  svg_open_with_plot_area(c.out, W, H, 60, 60, pw, ph);
+  svg_open_with_plot_area(c.out, W, H, left, top, pw, ph);
   // Each category's icons move as one group when the picture is laid out again.
   svg_add_bar_layout(c.out, root, {false, BarLayoutMode::Icons, 0.0, 1.0});
-  svg_write_title(c.out, o.title, px_add(60, pw / 2), 26, c.width);
+  svg_write_title(c.out, o.title, px_add(left, pw / 2), 26, c.width);
   {
     MarkWriter w(c.out);
-    if (!o.unit_description.empty()) write_unit_caption(w, units, o.unit_description, value_form, o.values, cols, pitch);
-    const int64_t bottom = 60 + col_h;
+    if (!o.unit_description.empty()) write_unit_caption(w, units, o.unit_description, value_form, o.values, cols, pitch, inset);
+    const int64_t bottom = top + col_h;
     const int64_t icon_base = bottom - gap - 2 * (s / 2);
-    const int32_t label_y = sat_sum(col_h + 78);
+    const int32_t label_y = sat_sum(col_h + 78 + inset);
     // Each caption within its icons' columns and the gap after them.
     std::vector<double> caption_widths;
     for (size_t i = 0; i < n; ++i) caption_widths.push_back(static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
     const bool keep_ends = cut_within_own_widths(std::span(o.labels).first(n), caption_widths, 10).keep_end;
-    int64_t x0 = 60 + pitch / 2;
+    int64_t x0 = left + pitch / 2;
     const TextLook value_look(style_record().on_mark.font, page_ink(kPictogramValueInk));
     for (size_t i = 0; i < n; ++i) {
       const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, o.colour_place(i));
@@ -192,7 +325,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
       w.lit("</g>");
       const int32_t lx = sat_sum(x0 + sat_mul(pitch, cols[i]) / 2);
       w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(lx);
-      w.lit("\" y=\"56\" text-anchor=\"middle\"");
+      w.lit("\" y=\"").i32(px_add(56, inset)).lit("\" text-anchor=\"middle\"");
       put_raw_text(w, value_look.spaced());
       w.lit(">");
       write_value(w, value_form, o.values[i]);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/series.hpp"
+#include "plot/statistical/bar/variant.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/view_geometry.hpp"
@@ -15,6 +17,15 @@ std::string bar_render_relative(const BarOptions& o) {
   const size_t C = o.category_labels.size();
   const size_t S = o.series.size();
   if (C == 0 || S == 0) return {};
+  if (o.view_flipped) {
+    // Laid across, relative bars are the stacked bars' horizontal form:
+    // each series' piece piled from the zero line, positive ones one way
+    // and negative ones the other, in the slots' order as given.
+    SeriesBarOptions across = series_bar_options_of(o, true);
+    across.orientation = 'h';
+    across.sort_order = "none";
+    return bar_render_series(across);
+  }
   auto value = [&](const SeriesRecord& s, size_t j) { return j < s.values.size() ? s.values[j] : 0.0; };
   // What the stacks reach: their sums, and 0; the style's scale takes
   // at least 0 to 1.

@@ -6,6 +6,7 @@
 
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
 namespace zq::plot {
@@ -53,7 +54,7 @@ int32_t BubbleFrame::cx(double x) const {
 }
 
 int32_t BubbleFrame::cy(double y) const {
-  const int64_t bottom = int64_t{kBubbleTop} + canvas.plot_height;
+  const int64_t bottom = int64_t{canvas.plot_top} + canvas.plot_height;
   return sat_sum(bottom - sat_i32(along(axes.y, canvas.plot_height, y)));
 }
 
@@ -73,23 +74,28 @@ std::optional<BubbleFrame> bubble_frame_of(const BubbleOptions& o) {
 void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t right, std::string_view defs) {
   f.axes = point_axes({f.e.x_data, f.e.x_lo, f.e.x_hi, 0.08, 6}, {f.e.y_data, f.e.y_lo, f.e.y_hi, 0.08, 5},
                       kBubbleLeft, right, o.width);
+  // A margin draws the whole plot that much inside its area; a legend, key
+  // or colour bar keeps its place beside it.
+  const int32_t inset = plot_inset(o.view_margin, f.axes.plot_width, int64_t{o.height} - 90);
+  f.axes.left = sat_sum(int64_t{f.axes.left} + inset);
+  f.axes.plot_width = sat_sum(int64_t{f.axes.plot_width} - 2 * int64_t{inset});
   ChartCanvas& c = f.canvas;
   c.width = o.width;
   c.height = o.height;
   c.plot_left = f.axes.left;
-  c.plot_top = kBubbleTop;
+  c.plot_top = sat_sum(int64_t{kBubbleTop} + inset);
   c.plot_width = f.axes.plot_width;
-  c.plot_height = sat_sum(int64_t{o.height} - 90);
+  c.plot_height = sat_sum(int64_t{o.height} - 90 - 2 * int64_t{inset});
   // The page head and script alone take about 18.7 kB, the axes 1.5 kB.
   canvas_begin(c, o.title, capped_reserve(f.count(), 320, 21504));
-  svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kBubbleTop, c.plot_width, c.plot_height);
+  svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26, c.width);
   c.out.append(defs);
   write_point_axes_ticks(c, f.axes, o.gridlines);
-  svg_write_axes(c.out, c.plot_left, kBubbleTop, c.plot_width, c.plot_height);
+  svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   svg_write_x_label(c.out, o.x_label, mid, sat_sum(int64_t{o.height} - 4));
-  svg_write_y_label(c.out, o.y_label, 14, kBubbleTop, c.plot_height);
+  svg_write_y_label(c.out, o.y_label, 14, c.plot_top, c.plot_height);
 }
 
 std::string bubble_frame_finish(BubbleFrame& f, const BubbleOptions& o) {

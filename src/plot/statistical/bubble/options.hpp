@@ -40,6 +40,7 @@ struct BubbleOptions {
   // What the page shows behind the picture, for the texts drawn on it.
   uint32_t page_background = 0xffffff;
   bool gridlines = false;
+  int32_t view_margin = 0;  // px a Chart margin draws the plot inside its area on every side
 };
 
 // The family's styles: the one table the parser and the dispatcher read.

@@ -24,10 +24,10 @@ ChartCanvas begin_value_axis_frame(const ValueAxisFrame& f) {
   canvas_begin(c, f.title, capped_reserve(f.rows, f.row_bytes, 16048) + f.text_bytes);
   c.width = f.width;
   c.height = f.height;
-  c.plot_left = kValueAxisFrameLeft;
-  c.plot_top = kValueAxisFrameTop;
-  c.plot_width = value_axis_frame_plot_width(f.width);
-  c.plot_height = value_axis_frame_plot_height(f.height);
+  c.plot_left = sat_sum(int64_t{kValueAxisFrameLeft} + f.inset);
+  c.plot_top = sat_sum(int64_t{kValueAxisFrameTop} + f.inset);
+  c.plot_width = sat_sum(int64_t{value_axis_frame_plot_width(f.width)} - 2 * int64_t{f.inset});
+  c.plot_height = sat_sum(int64_t{value_axis_frame_plot_height(f.height)} - 2 * int64_t{f.inset});
   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   const int32_t centre = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, f.title, centre, 26, c.width);

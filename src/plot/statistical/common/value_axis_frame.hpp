@@ -22,6 +22,7 @@ struct ValueAxisFrame {
   size_t rows = 0;            // the page reservation: rows x row_bytes + text_bytes
   size_t row_bytes = 400;
   size_t text_bytes = 0;
+  int32_t inset = 0;  // px a Chart margin takes from every side of the plot
 };
 
 inline constexpr int32_t kValueAxisFrameLeft = 132;
@@ -36,7 +37,8 @@ inline int32_t value_axis_frame_plot_height(int32_t height) { return sat_sum(int
 ValueAxis value_axis_frame_axis(DataRange data, bool baseline, double min, double max, int32_t width);
 
 // Takes the page id, writes the page head and the frame; the plot area is
-// (132, 38) sized width - 152 by height - 90, unclamped.
+// (132, 38) sized width - 152 by height - 90, unclamped, and `inset` px
+// inside that on every side.
 ChartCanvas begin_value_axis_frame(const ValueAxisFrame& frame);
 
 // The style of category names beside a value axis, in the ink that reads

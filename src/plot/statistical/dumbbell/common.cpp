@@ -6,6 +6,7 @@
 #include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -81,9 +82,14 @@ void dumbbell_plan_rows(const DumbbellOptions& o, DumbbellRows& rows, DumbbellLo
   values.insert(values.end(), rows.ends.begin(), rows.ends.end());
   rows.form = value_text_form(values);
 
-  const int32_t plot_width = value_axis_frame_plot_width(o.width);
-  const int32_t plot_height = value_axis_frame_plot_height(o.height);
-  rows.band_top = kValueAxisFrameTop;
+  // A margin draws the whole plot that much inside its area; the legend
+  // keeps its corner.
+  rows.inset = plot_inset(o.view_margin, value_axis_frame_plot_width(o.width), value_axis_frame_plot_height(o.height));
+  const int32_t plot_width = sat_sum(int64_t{value_axis_frame_plot_width(o.width)} - 2 * int64_t{rows.inset});
+  const int32_t plot_height = sat_sum(int64_t{value_axis_frame_plot_height(o.height)} - 2 * int64_t{rows.inset});
+  const int32_t plot_top = sat_sum(int64_t{kValueAxisFrameTop} + rows.inset);
+  const int32_t plot_left = sat_sum(int64_t{kValueAxisFrameLeft} + rows.inset);
+  rows.band_top = plot_top;
   rows.band_height = plot_height;
   // The legend stands in the plot's top right corner; where it would cover
   // a row's marks, the rows share the band below it.
@@ -97,14 +103,14 @@ void dumbbell_plan_rows(const DumbbellOptions& o, DumbbellRows& rows, DumbbellLo
     for (size_t i = 0; i < rows.count && !covers; ++i) {
       const int64_t y = row_y(rows, i);
       if (y - look.reach > bottom) break;  // rows go down the band
-      const int64_t xs = x_of(rows, kValueAxisFrameLeft, plot_width, rows.starts[i]);
-      const int64_t xe = x_of(rows, kValueAxisFrameLeft, plot_width, rows.ends[i]);
+      const int64_t xs = x_of(rows, plot_left, plot_width, rows.starts[i]);
+      const int64_t xe = x_of(rows, plot_left, plot_width, rows.ends[i]);
       covers = y + look.reach >= top && std::max(xs, xe) + look.reach >= left &&
                std::min(xs, xe) - look.reach <= right;
     }
-    const int32_t below = static_cast<int32_t>(bottom - kValueAxisFrameTop) + look.reach;
-    if (covers && plot_height > 2 * below) {
-      rows.band_top = sat_sum(int64_t{kValueAxisFrameTop} + below);
+    const int32_t below = static_cast<int32_t>(bottom - plot_top) + look.reach;
+    if (covers && below > 0 && plot_height > 2 * below) {
+      rows.band_top = sat_sum(int64_t{plot_top} + below);
       rows.band_height = plot_height - below;
     }
   }
@@ -221,10 +227,8 @@ void dumbbell_open_change_bar(std::string& out, const DumbbellRow& g, int32_t he
 
 std::string dumbbell_finish_page(ChartCanvas& c, const DumbbellOptions& o, const DumbbellRows& rows) {
   const int32_t x = sat_sum(int64_t{o.width} - 140);
-  svg_write_legend_item(c.out, 0, o.start_name, rows.start_color, x, sat_sum(int64_t{c.plot_top} + 4), kLegendCut,
-                        kLegendRoom);
-  svg_write_legend_item(c.out, 1, o.end_name, rows.end_color, x, sat_sum(int64_t{c.plot_top} + 22), kLegendCut,
-                        kLegendRoom);
+  svg_write_legend_item(c.out, 0, o.start_name, rows.start_color, x, kValueAxisFrameTop + 4, kLegendCut, kLegendRoom);
+  svg_write_legend_item(c.out, 1, o.end_name, rows.end_color, x, kValueAxisFrameTop + 22, kLegendCut, kLegendRoom);
   // Two cards a row: the drawn row i takes the given cards of its input row.
   DrawOrder endpoints;
   endpoints.identity = rows.order.identity;

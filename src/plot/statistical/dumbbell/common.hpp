@@ -33,6 +33,7 @@ struct DumbbellRows {
   ValueTextForm form;
   int32_t band_top = 0;
   int32_t band_height = 0;
+  int32_t inset = 0;  // px a Chart margin takes from every side of the plot
   LabelFit label_fit;
 };
 
@@ -89,7 +90,7 @@ std::string render_dumbbell(const DumbbellOptions& o, size_t row_bytes, std::str
   // Each label is held in memory already, so three times their total
   // (data-lbl, the label and its title) cannot overflow.
   ChartCanvas c = begin_value_axis_frame({o.title, o.x_label, o.y_label, o.width, o.height, o.gridlines, &rows->axis,
-                                          rows->count, row_bytes, 3 * total_bytes(rows->labels)});
+                                          rows->count, row_bytes, 3 * total_bytes(rows->labels), rows->inset});
   c.out.append(defs);
   for (size_t i = 0; i < rows->count; ++i) row(c, *rows, i, dumbbell_row_geometry(c, *rows, i));
   return dumbbell_finish_page(c, o, *rows);

@@ -30,6 +30,7 @@ struct DumbbellOptions {
   int32_t height = 500;
   DumbbellStyle style = DumbbellStyle::Basic;
   bool gridlines = false;
+  int32_t view_margin = 0;  // px a Chart margin draws the plot inside its area on every side
 };
 
 // The family's styles: the one table the parser and the dispatcher read.

@@ -79,6 +79,15 @@ void place_plot(LineFrame& f, int32_t right_margin) {
   f.plot_height = sat_sum(int64_t{f.height} - 94);
 }
 
+// A margin draws the whole plot that much inside its area.
+void inset_plot(LineFrame& f, int32_t margin) {
+  f.inset = plot_inset(margin, f.plot_width, f.plot_height);
+  f.left = sat_sum(int64_t{f.left} + f.inset);
+  f.top = sat_sum(int64_t{f.top} + f.inset);
+  f.plot_width = sat_sum(int64_t{f.plot_width} - 2 * int64_t{f.inset});
+  f.plot_height = sat_sum(int64_t{f.plot_height} - 2 * int64_t{f.inset});
+}
+
 }  // namespace
 
 LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, const ValueRangeFold& fold, size_t reserve) {
@@ -92,16 +101,12 @@ LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, const ValueR
   f.y_label = o.y_label;
   f.reserve = reserve;
   place_plot(f, right_margin);
-  f.inset = plot_inset(o.view_margin, f.plot_width, f.plot_height);
-  f.left = sat_sum(int64_t{f.left} + f.inset);
-  f.top = sat_sum(int64_t{f.top} + f.inset);
-  f.plot_width = sat_sum(int64_t{f.plot_width} - 2 * int64_t{f.inset});
-  f.plot_height = sat_sum(int64_t{f.plot_height} - 2 * int64_t{f.inset});
+  inset_plot(f, o.view_margin);
   return f;
 }
 
 LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t height, const ValueRangeFold& fold,
-                             bool gridlines, std::string_view x_label, std::string_view y_label) {
+                             bool gridlines, std::string_view x_label, std::string_view y_label, int32_t margin) {
   LineFrame f;
   f.title = title;
   f.width = width;
@@ -112,6 +117,7 @@ LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t heig
   f.x_label = x_label;
   f.y_label = y_label;
   place_plot(f, 216);
+  inset_plot(f, margin);
   return f;
 }
 

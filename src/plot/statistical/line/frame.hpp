@@ -139,9 +139,10 @@ inline constexpr int32_t kLineTop = 42;
 LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, const ValueRangeFold& fold, size_t reserve);
 
 // The frame of the multi-line and area charts: a 216-pixel strip for the
-// legend at the right and the lighter gridlines.
+// legend at the right and the lighter gridlines; the plot drawn `margin` px
+// inside its area on every side (a Chart margin).
 LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t height, const ValueRangeFold& fold,
-                             bool gridlines, std::string_view x_label, std::string_view y_label);
+                             bool gridlines, std::string_view x_label, std::string_view y_label, int32_t margin = 0);
 
 // Where a frame maps values and points: its plot area and its axis.
 LineGeometry line_geometry(const LineFrame& f, size_t n);

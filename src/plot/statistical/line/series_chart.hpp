@@ -26,6 +26,7 @@ struct SeriesChartOptions {
   int32_t width = 1100;
   int32_t height = 480;
   bool gridlines = false;
+  int32_t view_margin = 0;  // px a Chart margin draws the plot inside its area on every side
 };
 
 // The legend column right of the plot, an entry 18 px below the one

@@ -23,6 +23,7 @@ std::string line_render_multi(const LineOptions& o) {
   m.height = o.height;
   m.gridlines = o.gridlines;
   m.show_points = o.show_points;
+  m.view_margin = o.view_margin;
   return line_render_multiline(m);
 }
 

@@ -26,7 +26,8 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
   // The whole canvas is the plot area.
   LollipopCanvas c = lollipop_open_svg(o, 0, 0, 0, 0, capped_reserve(items->count, 420, 0));
   const double cx = o.width * 0.5;
-  double cy = o.height * 0.5 + 10, R = std::min(o.width, o.height) * 0.42;
+  // A margin draws the ring that much smaller on every side, about its centre.
+  double cy = o.height * 0.5 + 10, R = std::min(c.width, c.height) * 0.42;
   // The labels ring the stems 16 px out: the top one stays below the
   // title's line, the bottom one above the picture's foot; where the ring
   // would pass either, it shrinks to the room between them.
@@ -34,7 +35,7 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
     const double top = o.title.empty() ? 10.0 : 37.0, foot = o.height - 8.0;
     if (cy - (R + 16) < top || cy + (R + 16) > foot) {
       cy = 0.5 * (top + foot);
-      R = std::max(0.5 * (foot - top) - 16, 8.0);
+      R = std::max(std::min(0.5 * (foot - top) - 16, R), 8.0);
     }
   }
   const double r0 = 0.32 * R, reach = R - r0, L = R + 16;

@@ -7,6 +7,7 @@
 
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -48,8 +49,18 @@ std::optional<LollipopItems> lollipop_apply_sort(const LollipopOptions& o) {
   return it;
 }
 
+int32_t lollipop_inset(const LollipopOptions& o, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return plot_inset(o.view_margin, int64_t{o.width} - left - right, int64_t{o.height} - top - bottom);
+}
+
 LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t top, int32_t right, int32_t bottom,
                                  size_t reserve, bool rescaled) {
+  // A margin draws the whole plot that much inside its area.
+  const int32_t inset = lollipop_inset(o, left, top, right, bottom);
+  left = sat_sum(int64_t{left} + inset);
+  top = sat_sum(int64_t{top} + inset);
+  right = sat_sum(int64_t{right} + inset);
+  bottom = sat_sum(int64_t{bottom} + inset);
   LollipopCanvas c;
   c.left = left;
   c.top = top;
@@ -108,6 +119,11 @@ void ColumnLabels::write(MarkWriter& w, size_t i, std::string_view label, int32_
 }
 
 ColumnLabels fit_column_labels(const LollipopOptions& o, const LollipopItems& items, int32_t left, int32_t right) {
+  // The columns of a plot drawn inside a margin (the plot's height does not
+  // change the fit).
+  const int32_t inset = lollipop_inset(o, left, 42, right, 52);
+  left = sat_sum(int64_t{left} + inset);
+  right = sat_sum(int64_t{right} + inset);
   ColumnLabels l;
   const size_t n = items.count;
   l.step = lollipop_label_step(n);

@@ -42,9 +42,13 @@ struct LollipopCanvas {
   int32_t left = 0, top = 0, width = 0, height = 0;  // the plot area
 };
 
+// The px a Chart margin takes from every side of a plot inside the given
+// margins (none where the plot would not keep a width and a height).
+int32_t lollipop_inset(const LollipopOptions& o, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Items = min(labels, values) in the sort order; nothing without items.
 std::optional<LollipopItems> lollipop_apply_sort(const LollipopOptions& o);
-// The opening with the plot area inside the given margins, and the title;
+// The opening with the plot area inside the given margins (and a Chart
+// margin inside those), and the title;
 // `reserve` bytes (from capped_reserve) beyond the fixed 4096. The plot area
 // is written for the page script, which refits a vertical value axis to the
 // series left shown; a layout it does not fit leaves it out (`rescaled` false).

@@ -38,6 +38,7 @@ struct LollipopOptions {
   int32_t highlight_index = -1;  // negative: the largest value
   LollipopVariant variant = LollipopVariant::Basic;
   bool gridlines = false;
+  int32_t view_margin = 0;  // px a Chart margin draws the plot inside its area on every side
   bool show_values = false;
 };
 

@@ -21,7 +21,7 @@ std::string line_render_multiline(const MultilineOptions& o) {
   for (const SeriesRecord& s : o.series) fold.add(s.values);
   size_t points;
   if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
-  LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label);
+  LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label, o.view_margin);
   f.reserve = line_reserve(points, 96, 16048);
   f.legend = true;
   ChartCanvas c;

@@ -8,6 +8,7 @@
 
 #include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/common/word_table.hpp"
 
 namespace zq::plot {
@@ -104,23 +105,28 @@ void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t right
                          size_t bytes_per_point) {
   f.axes = point_axes({f.x_data, f.x0, f.x1, 0.06, 6}, {f.y_data, f.y0, f.y1, 0.08, 5}, kScatterLeft, right,
                       o.width);
+  // A margin draws the whole plot that much inside its area; a legend,
+  // key or colour bar keeps its place beside it.
+  const int32_t inset = plot_inset(o.view_margin, f.axes.plot_width, int64_t{o.height} - 90);
+  f.axes.left = sat_sum(int64_t{f.axes.left} + inset);
+  f.axes.plot_width = sat_sum(int64_t{f.axes.plot_width} - 2 * int64_t{inset});
   ChartCanvas& c = f.canvas;
   c.width = o.width;
   c.height = o.height;
   c.plot_left = f.axes.left;
-  c.plot_top = kScatterTop;
+  c.plot_top = sat_sum(int64_t{kScatterTop} + inset);
   c.plot_width = f.axes.plot_width;
-  c.plot_height = sat_sum(int64_t{o.height} - 90);
+  c.plot_height = sat_sum(int64_t{o.height} - 90 - 2 * int64_t{inset});
   // The page head and script alone take about 18.7 kB, the axes 1.5 kB.
   canvas_begin(c, o.title, capped_reserve(f.n, bytes_per_point, 21504));
-  svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kScatterTop, c.plot_width, c.plot_height);
+  svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26, c.width);
   c.out.append(defs);
   write_point_axes_ticks(c, f.axes, o.gridlines);
-  svg_write_axes(c.out, c.plot_left, kScatterTop, c.plot_width, c.plot_height);
+  svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   svg_write_x_label(c.out, o.x_label, mid, sat_sum(int64_t{o.height} - 4));
-  svg_write_y_label(c.out, o.y_label, 14, kScatterTop, c.plot_height);
+  svg_write_y_label(c.out, o.y_label, 14, c.plot_top, c.plot_height);
 }
 
 std::string scatter_frame_finish(ScatterFrame& f, const ScatterOptions& o) {

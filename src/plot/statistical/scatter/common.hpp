@@ -50,7 +50,7 @@ struct ScatterFrame {
   int32_t px(double x) const {
     return sat_sum(int64_t{canvas.plot_left} + sat_i32(canvas.plot_width * axes.x.fraction(x)));
   }
-  int32_t bottom() const { return sat_sum(int64_t{kScatterTop} + canvas.plot_height); }
+  int32_t bottom() const { return sat_sum(int64_t{canvas.plot_top} + canvas.plot_height); }
   // Pixels above the bottom edge.
   int32_t rise(double y) const { return sat_i32(canvas.plot_height * axes.y.fraction(y)); }
   int32_t py(double y) const { return sat_sum(int64_t{bottom()} - rise(y)); }

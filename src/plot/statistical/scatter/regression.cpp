@@ -145,11 +145,12 @@ void write_fit(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, co
   const std::string eq = equation_of(fit);
   const int64_t width = 7 * static_cast<int64_t>(eq.size()) + 14;
   // At the plot's top left corner.
-  const int64_t left = f.canvas.plot_left;
-  w.lit("<rect x=\"").i32(sat_sum(left + 6)).lit("\" y=\"43\" rx=\"4\" width=\"").i32(sat_sum(width));
+  const int64_t left = f.canvas.plot_left, drop = int64_t{f.canvas.plot_top} - kScatterTop;
+  w.lit("<rect x=\"").i32(sat_sum(left + 6)).lit("\" y=\"").i32(sat_sum(43 + drop)).lit("\" rx=\"4\" width=\"");
+  w.i32(sat_sum(width));
   w.lit("\" height=\"20\" fill=\"#0f172a\" fill-opacity=\"0.78\" stroke=\"#").hex6(o.color_high);
   w.lit("\" stroke-width=\"1\"/><text x=\"").i32(sat_sum(left + 12));
-  w.lit("\" y=\"56\"");
+  w.lit("\" y=\"").i32(sat_sum(56 + drop)).lit("\"");
   put_raw_text(w, TextLook(kScatterEquationText).spaced());
   w.lit(">").xml(eq).lit("</text>");
 }

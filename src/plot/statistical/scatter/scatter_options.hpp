@@ -48,6 +48,7 @@ struct ScatterOptions {
   // What the page shows behind the picture, for the texts drawn on it.
   uint32_t page_background = 0xffffff;
   bool gridlines = false;
+  int32_t view_margin = 0;  // px a Chart margin draws the plot inside its area on every side
 };
 
 }  // namespace zq::plot
