@@ -85,7 +85,7 @@ Fitted covariance_solver(const MatrixView& x, std::vector<double>& mean, std::si
   const std::size_t d = x.n_cols;
   const linalg::CrossProducts c = linalg::cross_products_in_range(x, {}, true, true);
   mean = c.mean;
-  const double unscale = 1.0 / (c.scale.empty() ? 1.0 : c.scale[0] * c.scale[0]);
+  const double scale = c.scale.empty() ? 1.0 : c.scale[0];
   double trace = 0.0;
   for (std::size_t a = 0; a < d; ++a) trace += c.gram[a * d + a];
   linalg::EigenResult eig = linalg::linalg_symmetric_eigen(c.gram, d, k);
@@ -96,10 +96,13 @@ Fitted covariance_solver(const MatrixView& x, std::vector<double>& mean, std::si
   for (std::size_t i = 0; i < k && i < found; ++i) {
     const std::size_t t = order[i];
     for (std::size_t j = 0; j < d; ++j) f.components[i * d + j] = eig.vectors[j * found + t];
-    const double ev = eig.values[t] > 0.0 ? eig.values[t] * unscale / q : 0.0;
-    f.variance.push_back(ev);
-    f.singular.push_back(std::sqrt(ev * q));
-    f.ratio.push_back(variance_ratio(ev, trace * unscale / q));
+    // Unscaled after the root: the square of the scale of subnormal data overflows.
+    const double sv = eig.values[t] > 0.0 ? std::sqrt(eig.values[t]) / scale : 0.0;
+    f.variance.push_back(sv * sv / q);
+    f.singular.push_back(sv);
+    // The ratio in the scaled units: the variances of tiny data underflow
+    // where their shares do not.
+    f.ratio.push_back(variance_ratio(eig.values[t] > 0.0 ? eig.values[t] : 0.0, trace));
   }
   return f;
 }
@@ -112,7 +115,9 @@ Fitted from_svd(linalg::SvdResult svd, std::size_t k, std::size_t d, double squa
     const double s = svd.s[i] / scale;
     f.singular.push_back(s);
     f.variance.push_back(s * s / q);
-    f.ratio.push_back(variance_ratio(f.variance.back(), squares / (scale * scale) / q));
+    // The ratio in the scaled units: the variances of tiny data underflow
+    // where their shares do not.
+    f.ratio.push_back(variance_ratio(svd.s[i] * svd.s[i], squares));
   }
   return f;
 }
@@ -140,7 +145,10 @@ void pca_fit(Pca& p, const MatrixView& x) {
   const double q = static_cast<double>(n > 1 ? n - 1 : 1);
   std::vector<double> mean = linalg::linalg_column_means(x);
   Fitted f;
-  if (n > 0 && k > 0) {
+  // Column sums that overflow leave no centre to measure from: the fit
+  // stops with the means it has, which the caller refuses in words.
+  const bool centred_ok = std::all_of(mean.begin(), mean.end(), [](double m) { return std::isfinite(m); });
+  if (n > 0 && k > 0 && centred_ok) {
     switch (pca_choose_solver(p.svd_solver, n, d, k)) {
       case PcaSolver::Covariance: f = covariance_solver(x, mean, k, q); break;
       case PcaSolver::Full: {
@@ -157,6 +165,10 @@ void pca_fit(Pca& p, const MatrixView& x) {
         break;
       }
     }
+    // A direction without variance (one row, constant data) is no
+    // direction: its component is zeros, and rows project onto it as 0.
+    for (std::size_t i = 0; i < f.singular.size(); ++i)
+      if (f.singular[i] == 0.0) std::fill_n(f.components.begin() + static_cast<std::ptrdiff_t>(i * d), d, 0.0);
     orient_components(f.components, f.variance.size(), d);
   }
   p.n_features = d;

@@ -2,6 +2,7 @@
 
 #include "core/sys/allocation_failure.hpp"
 #include "ml/linalg/blas_work_spaces.hpp"
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/heeded_call.hpp"
 #include "ml/linalg/lapack_symbols.hpp"
 #include "ml/linalg/matrix.hpp"
@@ -56,6 +57,16 @@ std::vector<T> work_array(const char* routine, double asked) {
   return naming_allocations([&] { return RoutineSeat::work_name(routine); }, [&] { return std::vector<T>(count); });
 }
 
+// A NaN or an infinity reaches a routine only when the values that made
+// its input overflowed: the caller's data, refused in words rather than
+// left to the routine's argument check.
+void require_finite_input(const char* routine, const double* a, std::size_t count) {
+  if (first_non_finite(std::span<const double>(a, count)) == count) return;
+  throw InputError(std::string("the values overflow double precision on their way to LAPACK's ") + routine +
+                   ": X is finite, but the matrix formed from it is not; scale X first (for example with "
+                   "StandardScaler)");
+}
+
 void check_info(const char* routine, int info) {
   if (info < 0) throw std::logic_error(std::string("LAPACK's ") + routine + " was handed a bad argument");
   if (info > 0) throw InputError(std::string("LAPACK's ") + routine + " did not converge on these values");
@@ -72,6 +83,8 @@ std::size_t least_squares(std::size_t m, std::size_t n, std::size_t nrhs, double
   require_cells(m, n);
   require_cells(ldb_size, nrhs);
   const int im = to_int(m), in = to_int(n), inrhs = to_int(nrhs), ldb = to_int(ldb_size);
+  require_finite_input("dgelsd", a, m * n);
+  for (std::size_t c = 0; c < nrhs; ++c) require_finite_input("dgelsd", b + c * ldb_size, m);
   const double work = 4.0 * double(m) * double(n) * double(std::min(m, n)) + 2.0 * double(m) * double(n) * double(nrhs);
   return heeded_call<std::size_t>(
       work, {{a, m * n, false}, {b, ldb_size * nrhs}}, [=](const std::vector<double*>& at) -> std::size_t {
@@ -97,6 +110,7 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
   if (k == 0) return {};
   require_cells(m, n);
   const int im = to_int(m), in = to_int(n);
+  require_finite_input("dgesdd", a, m * n);
   const double work = 4.0 * double(m) * double(n) * double(k) + 8.0 * double(k) * double(k) * double(k);
   return heeded_call<ThinSvd>(work, {{a, m * n, false}}, [=](const std::vector<double*>& at) {
     RoutineSeat seat("dgesdd");
@@ -136,6 +150,7 @@ Eigenpairs top_eigenpairs(std::size_t n, double* a, std::size_t count) {
   if (count == 0) return {};
   require_cells(n, n);
   const int in = to_int(n), il = to_int(n - count + 1), iu = in;
+  require_finite_input("dsyevr", a, n * n);
   const double work = 4.0 / 3.0 * double(n) * double(n) * double(n) + 4.0 * double(n) * double(n) * double(count);
   return heeded_call<Eigenpairs>(work, {{a, n * n, false}}, [=](const std::vector<double*>& at) {
     RoutineSeat seat("dsyevr");
