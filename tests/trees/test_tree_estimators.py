@@ -339,3 +339,21 @@ def test_regression_trees_grow_alike_in_every_unit(name, scale):
     constant = getattr(v, name)(**at_one.get_params())
     constant.fit(x, np.full(120, 3.0 * scale))
     np.testing.assert_array_equal(constant.predict(x[:5]), np.full(5, 3.0 * scale))
+
+
+# Two neighbouring doubles (and values near the largest double, whose sum
+# overflows) are still split: the threshold falls back to the lower value
+# where the midpoint rounds onto the upper one.
+@pytest.mark.parametrize("low", [2.0**30 + 2.0**-22, 1.0, -3.5, 1.7e308, -1.7e308, 5e-324])
+@pytest.mark.parametrize("name", REGRESSORS + CLASSIFIERS)
+def test_neighbouring_values_are_split(name, low):
+    high = np.nextafter(low, np.inf)
+    x = np.array([[low], [high]] * 4)
+    y = np.array([0, 1] * 4)
+    model = getattr(v, name)()
+    model.fit(x, y)
+    got = np.asarray(model.predict(np.array([[low], [high]])))
+    if name in CLASSIFIERS:
+        assert got.tolist() == [0, 1] and model.score(x, y) == 1.0
+    else:  # ensembles average or shrink: the two values are told apart
+        assert got[1] - got[0] > 0.5
