@@ -78,6 +78,20 @@ SvdResult linalg_thin_svd(double* a, std::size_t rows, std::size_t cols, bool wa
   return out;
 }
 
+SvdResult linalg_tall_svd_right(double* a, std::size_t rows, std::size_t cols) {
+  lapack::ThinSvd t = lapack::tall_svd_right(rows, cols, a);
+  SvdResult out;
+  out.k = t.s.size();
+  out.s = std::move(t.s);
+  // LAPACK's vt is column-major (ld k): row i of Vᵀ, a right vector, is
+  // strided there and contiguous here.
+  const std::size_t k = out.k;
+  out.vt.resize(k * cols);
+  for (std::size_t i = 0; i < k; ++i)
+    for (std::size_t j = 0; j < cols; ++j) out.vt[i * cols + j] = t.vt[i + j * k];
+  return out;
+}
+
 SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::size_t d, std::size_t k,
                                 std::size_t p, std::size_t q) {
   need(x.size() >= n * d, "matrix shorter than n * d");

@@ -145,6 +145,36 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
   });
 }
 
+ThinSvd tall_svd_right(std::size_t m, std::size_t n, double* a) {
+  if (m == 0 || n == 0) return {};
+  if (m < n) return thin_svd(m, n, a, false, true);
+  require_cells(m, n);
+  const int im = to_int(m), in = to_int(n);
+  require_finite_input("dgeqrf", a, m * n);
+  const double work = 2.0 * double(m) * double(n) * double(n);
+  std::vector<double> r = heeded_call<std::vector<double>>(
+      work, {{a, m * n, false}}, [=](const std::vector<double*>& at) {
+        RoutineSeat seat("dgeqrf");
+        std::vector<double> tau = work_array<double>("dgeqrf", static_cast<double>(n));
+        int info = 0, lwork = -1;
+        double asked = 0.0;
+        dgeqrf_(&im, &in, at[0], &im, tau.data(), &asked, &lwork, &info);
+        check_info("dgeqrf", info);
+        std::vector<double> work_space = work_array<double>("dgeqrf", asked);
+        lwork = to_int(work_space.size());
+        dgeqrf_(&im, &in, at[0], &im, tau.data(), work_space.data(), &lwork, &info);
+        check_info("dgeqrf", info);
+        // R is the upper triangle of the first n rows; below it lie the
+        // reflectors, which the SVD of R must not see.
+        std::vector<double> out = naming_allocations([] { return RoutineSeat::work_name("dgeqrf"); },
+                                                     [&] { return std::vector<double>(n * n, 0.0); });
+        for (std::size_t j = 0; j < n; ++j)
+          for (std::size_t i = 0; i <= j; ++i) out[i + j * n] = at[0][i + j * m];
+        return out;
+      });
+  return thin_svd(n, n, r.data(), false, true);
+}
+
 Eigenpairs top_eigenpairs(std::size_t n, double* a, std::size_t count) {
   count = std::min(count, n);
   if (count == 0) return {};
