@@ -44,7 +44,11 @@ void truncated_svd_fit(TruncatedSvd& s, const MatrixView& x) {
     for (std::size_t j = 0; j < d; ++j) fitted.components[i * d + j] = eig.vectors[j * found + t];
     fitted.singular_values.push_back(sv);
     fitted.explained_variance.push_back(sv * sv / dof);
-    fitted.explained_variance_ratio.push_back(variance_ratio(eig.values[t] > 0.0 ? eig.values[t] : 0.0, total));
+    // One row has no sample variance (n - 1 = 0): its ratio stays the
+    // quotient of the two undefined variances.
+    fitted.explained_variance_ratio.push_back(
+        dof > 0.0 ? variance_ratio(eig.values[t] > 0.0 ? eig.values[t] : 0.0, total)
+                  : variance_ratio(fitted.explained_variance.back(), total / (scale * scale) / dof));
   }
   orient_components(fitted.components, found, d);
   fitted.n_features = d;
