@@ -123,6 +123,13 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
     std::vector<int> iwork = work_array<int>("dgesdd", 8.0 * static_cast<double>(k));
     ThinSvd out;
     out.s.resize(k);
+    // The vectors written over a are copied out at the end: their room is
+    // taken first, so a call that memory cannot finish fails before its
+    // seconds of work rather than after them.
+    std::vector<double>& in_place = tall ? out.u : out.vt;
+    if (tall ? want_u : want_vt)
+      in_place = naming_allocations([] { return RoutineSeat::work_name("dgesdd"); },
+                                    [&] { return std::vector<double>(m * n); });
     double unused = 0.0;
     double* u = tall ? &unused : other.data();
     double* vt = tall ? other.data() : &unused;
@@ -136,10 +143,7 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
     dgesdd_("O", &im, &in, at[0], &im, out.s.data(), u, &ldu, vt, &ldvt, work_space.data(), &lwork, iwork.data(),
             &info, 1);
     check_info("dgesdd", info);
-    std::vector<double>& in_place = tall ? out.u : out.vt;
-    if (tall ? want_u : want_vt)
-      in_place = naming_allocations([] { return RoutineSeat::work_name("dgesdd"); },
-                                    [&] { return std::vector<double>(at[0], at[0] + m * n); });
+    if (tall ? want_u : want_vt) std::copy(at[0], at[0] + m * n, in_place.begin());
     if (tall ? want_vt : want_u) (tall ? out.vt : out.u) = std::move(other);
     return out;
   });
