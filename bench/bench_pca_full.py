@@ -17,7 +17,8 @@ import time
 import numpy as np
 
 CASES = [("tall 1e5 x 50", 100_000, 50, 5), ("tall 1e6 x 20", 1_000_000, 20, 5), ("tall 2e4 x 400", 20_000, 400, 10),
-         ("square 2000 x 2000", 2000, 2000, 5), ("wide 500 x 5000", 500, 5000, 5)]
+         ("square 2000 x 2000", 2000, 2000, 5), ("near square 1500 x 2500", 1500, 2500, 5),
+         ("wide 500 x 5000", 500, 5000, 5)]
 
 
 def best_of(fit, repeats):

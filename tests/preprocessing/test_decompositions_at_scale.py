@@ -52,6 +52,10 @@ SOLVERS = [
     (lambda: spread_columns(50, 600, 1), "auto", 5),
     (lambda: spread_columns(300, 40, 2), "covariance_eigh", 5),
     (lambda: spread_columns(300, 40, 2), "full", 5),
+    # nearly square, either way round: the left vectors of Xᵀ alone
+    (lambda: spread_columns(100, 150, 10), "full", 5),
+    (lambda: spread_columns(150, 100, 11), "full", 5),
+    (lambda: low_rank(160, 120, 12), "full", 4),
     # tall: blocks of rows factored apart, the last one shorter than a row of R
     (lambda: spread_columns(2 * 4096 + 10, 30, 8), "full", 5),
     (lambda: low_rank(3 * 4096, 40, 9), "full", 4),

@@ -149,6 +149,56 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
   });
 }
 
+ThinSvd svd_left(std::size_t m, std::size_t n, double* a) {
+  const std::size_t k = std::min(m, n);
+  if (k == 0) return {};
+  require_cells(m, n);
+  require_cells(m, k);
+  const int im = to_int(m), in = to_int(n), ik = to_int(k);
+  require_finite_input("dgesdd", a, m * n);
+  const double work = 4.0 * double(m) * double(n) * double(k) + 4.0 * double(k) * double(k) * double(k);
+  return heeded_call<ThinSvd>(work, {{a, m * n, false}}, [=](const std::vector<double*>& at) {
+    RoutineSeat seat("dgesdd");
+    const auto named = [] { return RoutineSeat::work_name("dgesdd"); };
+    ThinSvd out;
+    out.s.resize(k);
+    // Every array is taken before the work starts, so a call that memory
+    // cannot finish fails at once.
+    std::vector<double> e(k), tauq(k), taup(k);
+    std::vector<double> ub = naming_allocations(named, [&] { return std::vector<double>(k * k); });
+    std::vector<double> vb = naming_allocations(named, [&] { return std::vector<double>(k * k); });
+    out.u = naming_allocations(named, [&] { return std::vector<double>(m * k, 0.0); });
+    std::vector<double> bd_work = work_array<double>("dgesdd", 3.0 * double(k) * double(k) + 4.0 * double(k));
+    std::vector<int> iwork = work_array<int>("dgesdd", 8.0 * double(k));
+    int info = 0, lwork = -1;
+    double asked_brd = 0.0, asked_mbr = 0.0;
+    dgebrd_(&im, &in, at[0], &im, out.s.data(), e.data(), tauq.data(), taup.data(), &asked_brd, &lwork, &info);
+    check_info("dgebrd", info);
+    dormbr_("Q", "L", "N", &im, &ik, &in, at[0], &im, tauq.data(), out.u.data(), &im, &asked_mbr, &lwork, &info, 1,
+            1, 1);
+    check_info("dormbr", info);
+    std::vector<double> work_space = work_array<double>("dgesdd", std::max(asked_brd, asked_mbr));
+    lwork = to_int(work_space.size());
+    dgebrd_(&im, &in, at[0], &im, out.s.data(), e.data(), tauq.data(), taup.data(), work_space.data(), &lwork,
+            &info);
+    check_info("dgebrd", info);
+    // Upper bidiagonal for m >= n, lower otherwise; its singular values come
+    // in decreasing order, its vectors k x k.
+    const char* uplo = m >= n ? "U" : "L";
+    double unused_q = 0.0;
+    int unused_iq = 0;
+    dbdsdc_(uplo, "I", &ik, out.s.data(), e.data(), ub.data(), &ik, vb.data(), &ik, &unused_q, &unused_iq,
+            bd_work.data(), iwork.data(), &info, 1, 1);
+    check_info("dbdsdc", info);
+    // Q [Ub; 0]: the left vectors of a.
+    for (std::size_t j = 0; j < k; ++j) std::copy(ub.begin() + j * k, ub.begin() + (j + 1) * k, out.u.begin() + j * m);
+    dormbr_("Q", "L", "N", &im, &ik, &in, at[0], &im, tauq.data(), out.u.data(), &im, work_space.data(), &lwork,
+            &info, 1, 1, 1);
+    check_info("dormbr", info);
+    return out;
+  });
+}
+
 ThinSvd tall_svd_right(std::size_t m, std::size_t n, double* a) {
   if (m == 0 || n == 0) return {};
   if (m < n) return thin_svd(m, n, a, false, true);
