@@ -147,6 +147,8 @@ WorkSpaceSeat::~WorkSpaceSeat() {
 
 int work_spaces() { return spaces.load(); }
 
+bool work_spaces_can_fail() { return mappings_can_fail(); }
+
 }  // namespace zq::ml::linalg::blas
 
 // The BLAS's own table functions, reached through the link step's --wrap:

@@ -39,6 +39,10 @@ class WorkSpaceSeat {
   bool granted_ = false;
 };
 
+// Whether a new work space could fail to map (an address-space limit or
+// strict overcommit accounting): then no call may count on one.
+bool work_spaces_can_fail();
+
 // How many work spaces the BLAS table holds.
 int work_spaces();
 

@@ -1,5 +1,7 @@
 #include "ml/linalg/heeded_call.hpp"
 
+#include "ml/linalg/lapack_products.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -106,6 +108,7 @@ bool run_on_own_thread(const std::shared_ptr<Job>& job) {
   std::thread worker;
   try {
     worker = start_masked([job, done] {
+      spread_lapack_products_on_this_thread();
       job->run();
       {
         std::lock_guard lock(left_mutex);
