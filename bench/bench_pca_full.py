@@ -30,14 +30,11 @@ def best_of(fit, repeats):
     return min(times), model
 
 
-def main():
+def rows(repeats=3):
+    """(case, ours seconds, peer seconds, largest difference of s relative to the largest)."""
     import vororo as zq
     from sklearn import decomposition
 
-    repeats = int(sys.argv[1]) if len(sys.argv) > 1 else 3
-    threads = len(os.sched_getaffinity(0))
-    print(f"cores {threads}; peer OPENBLAS_NUM_THREADS={os.environ.get('OPENBLAS_NUM_THREADS', 'unset')}")
-    print(f"{'case':24} {'ours ms':>9} {'sklearn ms':>11} {'ratio':>7} {'max rel diff of s':>18}")
     rng = np.random.default_rng(0)
     for name, n, d, k in CASES:
         x = rng.standard_normal((n, d)) * np.linspace(1.0, 3.0, d) + 5.0
@@ -59,9 +56,21 @@ def main():
             t, theirs = best_of(peer, repeats)
             t_peer.append(t)
         s_ours, s_peer = np.asarray(mine.singular_values_), theirs.singular_values_
-        diff = np.max(np.abs(s_ours - s_peer)) / s_peer[0]
-        a, b = min(t_ours) * 1e3, min(t_peer) * 1e3
-        print(f"{name:24} {a:9.1f} {b:11.1f} {a / b:7.2f} {diff:18.1e}")
+        yield name, min(t_ours), min(t_peer), np.max(np.abs(s_ours - s_peer)) / s_peer[0]
+
+
+def cases():
+    for name, ours, peer, diff in rows(2):
+        yield f"PCA full {name} (s within {diff:.0e})", ours, "sklearn", peer
+
+
+def main():
+    repeats = int(sys.argv[1]) if len(sys.argv) > 1 else 3
+    threads = len(os.sched_getaffinity(0))
+    print(f"cores {threads}; peer OPENBLAS_NUM_THREADS={os.environ.get('OPENBLAS_NUM_THREADS', 'unset')}")
+    print(f"{'case':24} {'ours ms':>9} {'sklearn ms':>11} {'ratio':>7} {'max rel diff of s':>18}")
+    for name, ours, peer, diff in rows(repeats):
+        print(f"{name:24} {ours * 1e3:9.1f} {peer * 1e3:11.1f} {ours / peer:7.2f} {diff:18.1e}")
 
 
 if __name__ == "__main__":
