@@ -10,6 +10,8 @@ the same hyperparameters on both sides.
   class; and standardised with eta0=10, the first step of the peer's
   "optimal" schedule at this alpha (alpha^-1/4), where ours starts at eta0
   (default 1.0) and decays by the same 1 / (alpha t + 1 / eta0) law;
+- GradientBoostingClassifier() (defaults on both sides) on the wine data
+  (accuracy), also on splits holding out a quarter;
 - AdaBoostRegressor(n_estimators=50, learning_rate=1.0, depth-3 trees, linear
   loss) on make_regression(n_samples=1000, n_features=20, random_state=0)
   (R^2); ours combines its trees by their weighted mean, the peer by the
@@ -33,11 +35,11 @@ import numpy as np
 SEEDS = range(5)
 
 
-def _splits(x, y, stratify):
+def _splits(x, y, stratify, test_size=0.3):
     from sklearn.model_selection import train_test_split
 
     for s in SEEDS:
-        yield train_test_split(x, y, test_size=0.3, random_state=s, stratify=y if stratify else None)
+        yield train_test_split(x, y, test_size=test_size, random_state=s, stratify=y if stratify else None)
 
 
 def _scaled(xtr, xte):
@@ -128,9 +130,15 @@ def rows():
         ("AdaBoostRegressor make_regression", "R^2", xr, yr, False, None, _r2, ada(), peer_ada),
         ("AdaBoostRegressor, peer by weighted mean", "R^2", xr, yr, False, None, _r2, ada(),
          lambda s: _WeightedMean(peer_ada(s))),
+        # The default split (a quarter held out), where the stage trees once
+        # split on residual noise: 0.947 against 0.956 before that.
+        ("GradientBoostingClassifier wine, test 0.25", "accuracy", xw, yw, True, None, _accuracy,
+         lambda: zq.GradientBoostingClassifier(), lambda s: ensemble.GradientBoostingClassifier(random_state=s), 0.25),
+        ("GradientBoostingClassifier wine", "accuracy", xw, yw, True, None, _accuracy,
+         lambda: zq.GradientBoostingClassifier(), lambda s: ensemble.GradientBoostingClassifier(random_state=s)),
     ]
-    for name, metric, x, y, stratify, prep, score, ours, peer in cases:
-        data = list(_splits(x, y, stratify))
+    for name, metric, x, y, stratify, prep, score, ours, peer, *test_size in cases:
+        data = list(_splits(x, y, stratify, *test_size))
         m_ours, t_ours = _run(ours, data, score, prep, False)
         m_peer, t_peer = _run(peer, data, score, prep, True)
         yield name, metric, m_ours, m_peer, t_ours, t_peer
@@ -142,9 +150,9 @@ def cases():
 
 
 def main():
-    print(f"{'case':40} {'metric':8} {'ours':>7} {'sklearn':>7} {'diff':>7} {'ours s':>8} {'sklearn s':>9}")
+    print(f"{'case':44} {'metric':8} {'ours':>7} {'sklearn':>7} {'diff':>7} {'ours s':>8} {'sklearn s':>9}")
     for name, metric, m_ours, m_peer, t_ours, t_peer in rows():
-        print(f"{name:40} {metric:8} {m_ours:7.4f} {m_peer:7.4f} {m_ours - m_peer:+7.4f} {t_ours:8.3f} {t_peer:9.3f}")
+        print(f"{name:44} {metric:8} {m_ours:7.4f} {m_peer:7.4f} {m_ours - m_peer:+7.4f} {t_ours:8.3f} {t_peer:9.3f}")
 
 
 if __name__ == "__main__":

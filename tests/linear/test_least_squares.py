@@ -134,6 +134,27 @@ def test_least_squares_answers_as_lstsq_on_the_unit_size_problem(name, intercept
         assert np.allclose(m.predict(x) / scale, x @ np.asarray(m.coef_) / scale + m.intercept_ / scale, atol=1e-12)
 
 
+@pytest.mark.parametrize("intercept", [True, False], ids=["intercept", "no intercept"])
+@pytest.mark.parametrize("factor", [1e-300, 1e-310, 1e-316, 1e300])
+@pytest.mark.parametrize("estimator", ["LinearRegression", "Ridge"])
+def test_a_target_in_tiny_or_huge_units_gets_coefficients_in_those_units(estimator, factor, intercept):
+    # Coefficients near 1e-310 are subnormal but representable: the fit
+    # answers them (as far as y's own subnormal digits go), never blaming X.
+    rng = np.random.default_rng(11)
+    x = rng.standard_normal((300, 5))
+    y = x @ np.arange(1.0, 6.0) + 0.5 + 0.1 * rng.standard_normal(300)
+    # The coefficients follow y's unit at any penalty.
+    alpha = {"alpha": 3.0} if estimator == "Ridge" else {}
+    unit = getattr(v, estimator)(fit_intercept=intercept, **alpha)
+    unit.fit(x, y)
+    m = getattr(v, estimator)(fit_intercept=intercept, **alpha)
+    m.fit(x, y * factor)
+    digits_lost = np.finfo(float).smallest_subnormal / (factor * np.abs(y).min())
+    tol = max(1e-10, 1e3 * digits_lost)
+    assert np.allclose(np.asarray(m.coef_) / factor, unit.coef_, rtol=tol, atol=0)
+    assert m.intercept_ / factor == pytest.approx(unit.intercept_, rel=tol, abs=tol)
+
+
 def test_a_dependent_column_gets_its_minimum_norm_share():
     x, y = case("dependent columns")
     m = v.LinearRegression()

@@ -338,6 +338,11 @@ NAN, INF = float("nan"), float("inf")
     (np.array([2.0, 2.0, NAN]), np.array([1.0, 2.0, 3.0]), "^y_true contains NaN at index 2$"),
     ([1, 2], [1, INF], "^y_pred contains infinity at index 1$"),
     (["a"], [1.0], "^y_true"),
+    (np.ones((5, 2)), np.ones((5, 2)), r"^y_true and y_pred must each hold one value per sample \(1-D arrays of the "
+                                       r"same length\): got \(5, 2\) and \(5, 2\); targets of several outputs are "
+                                       r"scored one column at a time$"),
+    (np.ones(5), np.ones((5, 3)), r"^y_true and y_pred must each hold one value per sample .*: got \(5,\) and \(5, 3\)"),
+    ([1.0, 2.0], np.ones((2, 2, 1)), r"^y_true and y_pred must .*: got a sequence and \(2, 2, 1\)"),
 ])
 def test_regression_metrics_refuse_what_they_cannot_score(fn, t, p, says):
     with pytest.raises((ValueError, TypeError), match=says):

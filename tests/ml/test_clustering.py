@@ -196,6 +196,24 @@ def test_kmeans_labels_far_from_the_origin(offset):
         assert k.inertia_ == pytest.approx(((x - centres[labels]) ** 2).sum(), rel=1e-9)
 
 
+@pytest.mark.parametrize("offset", [0.0, 1e4, 1e6, 1e8, -1e12])
+@pytest.mark.parametrize("spread", [1e-3, 1.0])
+def test_kmeans_transform_gives_true_distances_at_any_offset(offset, spread):
+    # Tight blobs far from the origin: every distance, to the row's own
+    # centre as to the others, agrees with the differences to a few ulps.
+    rng = np.random.default_rng(4)
+    corners = np.array([[0.0, 0.0, 0.0], [20.0, 0.0, 0.0], [0.0, 20.0, 5.0]]) * spread
+    x = np.vstack([c + rng.normal(0.0, spread, (70, 3)) for c in corners]) + offset
+    k = v.KMeans(k=3, n_init=1)
+    k.fit(x)
+    centres = np.asarray(k.cluster_centers_)
+    true = np.sqrt(((x[:, None, :] - centres[None, :, :]) ** 2).sum(axis=2))
+    got = np.asarray(k.transform(x))
+    assert np.allclose(got, true, rtol=1e-7, atol=0.0)
+    at_centre = np.asarray(k.transform(centres))
+    assert np.allclose(np.diag(at_centre), 0.0, atol=abs(offset) * 1e-15) and np.all(at_centre >= 0.0)
+
+
 def test_kmeans_refuses_more_clusters_than_rows():
     x = blobs(per=50)
     for kwargs in ({"n_clusters": 200}, {"k": 151, "mini_batch": True}):

@@ -239,3 +239,49 @@ print(json.dumps([alone.cv_results_["mean_test_score"], g.cv_results_["mean_test
     assert alone == [sum(memo[str(i)]) / 2 for i in kept]
     assert [means[i] for i in kept] == alone and all(math.isfinite(m) for m in means)
     assert status == "completed"
+
+
+# A process whose last line ran ends at once, though the LAPACK call its
+# interrupted fit started (a 6,000 x 6,000 eigenproblem, tens of seconds on
+# one core) is still running: the
+# call is left on its own thread, which the exit neither waits for nor lets
+# run while the libraries are torn down; the exit status is the program's.
+ABANDONED = """
+import os, signal, sys, time
+import numpy as np, vororo as v
+signal.signal(signal.SIGINT, signal.default_int_handler)
+rng = np.random.default_rng(0)
+x = rng.uniform(-1, 1, (200, 6000))
+m = v.TruncatedSVD(n_components=2); m.fit(x[:, :5])
+threads = len(os.listdir("/proc/self/task"))
+print("ready", flush=True)
+try:
+    m.fit(x)
+    print("finished", flush=True)
+except KeyboardInterrupt:
+    print("left", len(os.listdir("/proc/self/task")) - threads, flush=True)
+print("last line", flush=True)
+sys.exit(3)
+"""
+
+
+def test_a_process_ends_at_once_beside_an_interrupted_lapack_call(tmp_path):
+    p = subprocess.Popen([sys.executable, "-c", ABANDONED], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True, env=child_env(tmp_path), cwd=tmp_path)
+    try:
+        assert p.stdout.readline().strip() == "ready", p.stderr.read()
+        time.sleep(2.0)
+        p.send_signal(signal.SIGINT)
+        interrupted = p.stdout.readline().split()
+        assert p.stdout.readline().strip() == "last line"
+        last = time.monotonic()
+        p.wait(timeout=1.0 + EXIT_GRACE)
+        gone = time.monotonic() - last
+        err = p.stderr.read()
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.communicate()
+    assert interrupted[0] == "left" and int(interrupted[1]) >= 1, interrupted  # the call was still running
+    assert p.returncode == 3 and err == "", err
+    assert gone < 1.0 + EXIT_GRACE

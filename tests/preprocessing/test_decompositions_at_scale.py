@@ -52,6 +52,13 @@ SOLVERS = [
     (lambda: spread_columns(50, 600, 1), "auto", 5),
     (lambda: spread_columns(300, 40, 2), "covariance_eigh", 5),
     (lambda: spread_columns(300, 40, 2), "full", 5),
+    # nearly square, either way round: the left vectors of Xᵀ alone
+    (lambda: spread_columns(100, 150, 10), "full", 5),
+    (lambda: spread_columns(150, 100, 11), "full", 5),
+    (lambda: low_rank(160, 120, 12), "full", 4),
+    # tall: blocks of rows factored apart, the last one shorter than a row of R
+    (lambda: spread_columns(2 * 4096 + 10, 30, 8), "full", 5),
+    (lambda: low_rank(3 * 4096, 40, 9), "full", 4),
     (lambda: low_rank(1000, 220, 3), "auto", 4),
     (lambda: low_rank(1000, 220, 3), "randomized", 4),
 ]
@@ -105,6 +112,55 @@ def test_whitening_and_ratios_of_tiny_data():
     np.testing.assert_allclose(p.inverse_transform(z) - p.mean_, (x - x.mean(0)) @ np.array(p.components_).T
                                @ np.array(p.components_), rtol=0, atol=1e-22)
     assert 0.5 < sum(p.explained_variance_ratio_) <= 1.0
+
+
+@pytest.mark.parametrize("scale", [1e-160, 1e-200, 1e-300, 1e-310, 1e150])
+@pytest.mark.parametrize("make", ["full", "covariance_eigh", "randomized", "truncated"])
+def test_variance_ratios_keep_their_shares_at_extreme_scales(make, scale):
+    # The shares of the variance do not depend on the unit, also where the
+    # variances themselves underflow to subnormals or zero.
+    x = spread_columns(300, 8, 7) + (0.5 if make == "truncated" else 0.0)
+    if make == "truncated":
+        model = v.TruncatedSVD(n_components=3)
+        s = np.linalg.svd(x, compute_uv=False)
+        expected = s[:3] ** 2 / np.sum(x ** 2)
+    else:
+        model = v.PCA(n_components=3, svd_solver=make)
+        xc = x - x.mean(0)
+        s = np.linalg.svd(xc, compute_uv=False)
+        expected = s[:3] ** 2 / np.sum(xc ** 2)
+    model.fit(x * scale)
+    assert np.allclose(model.explained_variance_ratio_, expected, rtol=1e-6 if make == "randomized" else 1e-10)
+
+
+@pytest.mark.parametrize("rows", [
+    [[1.7e308, 1.0, 1.0], [1e308, 1.0, 1.0]],  # the column sum overflows
+    [[1.7e308, 1.0], [-1.7e308, 2.0]] * 6,  # the variance overflows
+    [[1e200, 1.0], [-1e200, 3.0]],
+])
+@pytest.mark.parametrize("solver", ["full", "covariance_eigh", "randomized", "auto"])
+def test_pca_refuses_moments_that_overflow_naming_x(rows, solver):
+    p = v.PCA(n_components=2, svd_solver=solver)
+    with pytest.raises(ValueError, match="overflow double precision: X is finite|LAPACK.*X is finite") as raised:
+        p.fit(np.array(rows))
+    assert isinstance(raised.value, Exception)
+    assert p.components_ == []  # the refused fit leaves the model as it was
+
+
+@pytest.mark.parametrize("rows, solver", [
+    ([[1.0, 2.0, 3.0]], "auto"),
+    ([[1.0, 2.0, 3.0]], "full"),
+    ([[0.1, 2.0, 3.0]] * 5, "full"),
+    ([[0.1, 2.0, 3.0]] * 50, "covariance_eigh"),
+    ([[0.1, 2.0, 3.0]] * 50, "randomized"),
+])
+def test_data_without_variance_give_zero_components(rows, solver):
+    p = v.PCA(n_components=3, svd_solver=solver)
+    p.fit(np.array(rows))
+    k = len(p.singular_values_)
+    assert np.array_equal(p.components_, np.zeros((k, 3))) and p.singular_values_ == [0.0] * k
+    assert p.explained_variance_ == [0.0] * k and p.explained_variance_ratio_ == [0.0] * k
+    assert np.array_equal(p.transform(np.array([[5.0, 5.0, 5.0], [-1.0, 0.0, 7.0]])), np.zeros((2, k)))
 
 
 @pytest.mark.parametrize("scale", [1e-10, 1.0, 1e150])

@@ -99,3 +99,35 @@ def test_a_column_of_equal_values_is_told_from_one_of_tiny_spread():
     s.fit(x)
     assert s.var_[0] == 0.0 and s.scale_[0] == 1.0 and s.mean_[0] == 1e9
     assert s.scale_[1] == pytest.approx(math.sqrt(2 / 3) * 1e-150, rel=1e-12)
+
+
+TINY = np.finfo(float).smallest_subnormal
+
+
+@pytest.mark.parametrize("cls, units, expected", [
+    (v.MinMaxScaler, [0, 1, 2], [0.0, 0.5, 1.0]),
+    (v.MinMaxScaler, [-3, 5, 1], [0.0, 1.0, 0.5]),
+    (v.MaxAbsScaler, [0, 1, -2], [0.0, 0.5, -1.0]),
+    (v.MaxAbsScaler, [4, 2, 1], [1.0, 0.5, 0.25]),
+    (v.RobustScaler, [0, 2, 4, 6, 8], [-1.0, -0.5, 0.0, 0.5, 1.0]),
+], ids=lambda p: p.__name__ if isinstance(p, type) else None)
+@pytest.mark.parametrize("unit", [TINY, 2 * TINY, 1e-320, 1e-310])
+def test_a_subnormal_spread_maps_to_finite_values(cls, units, expected, unit):
+    # Whole multiples of the unit: the scaled values are exact fractions.
+    x = np.array(units, dtype=float)[:, None] * unit
+    s = cls()
+    out = s.fit_transform(x)
+    assert np.all(np.isfinite(out))
+    np.testing.assert_allclose(out.ravel(), expected, rtol=1e-12, atol=0)
+    if cls is v.MinMaxScaler:
+        np.testing.assert_allclose(s.inverse_transform(out).ravel(), x.ravel(), rtol=1e-12, atol=0)
+
+
+def test_polynomial_features_refuse_products_that_overflow():
+    p = v.PolynomialFeatures(degree=2)
+    with pytest.raises(ValueError, match="X is finite, but the polynomial features are not"):
+        p.fit_transform(np.array([[1e200, 2.0]]))
+    p.fit(np.array([[1.0, 2.0]]))
+    with pytest.raises(ValueError, match="polynomial features are not"):
+        p.transform(np.array([[1.0, 2.0], [3.0, -1e155]]))
+    assert np.allclose(p.transform(np.array([[1e100, 2.0]])), [[1.0, 1e100, 2.0, 1e200, 2e100, 4.0]], rtol=1e-15)

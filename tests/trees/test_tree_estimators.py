@@ -2,6 +2,7 @@
 refusals of the learners and the rules that tie predictions to parameters."""
 
 import json
+import os
 import pathlib
 
 import numpy as np
@@ -339,3 +340,49 @@ def test_regression_trees_grow_alike_in_every_unit(name, scale):
     constant = getattr(v, name)(**at_one.get_params())
     constant.fit(x, np.full(120, 3.0 * scale))
     np.testing.assert_array_equal(constant.predict(x[:5]), np.full(5, 3.0 * scale))
+
+
+# Two neighbouring doubles (and values near the largest double, whose sum
+# overflows) are still split: the threshold falls back to the lower value
+# where the midpoint rounds onto the upper one.
+@pytest.mark.parametrize("low", [2.0**30 + 2.0**-22, 1.0, -3.5, 1.7e308, -1.7e308, 5e-324])
+@pytest.mark.parametrize("name", REGRESSORS + CLASSIFIERS)
+def test_neighbouring_values_are_split(name, low):
+    high = np.nextafter(low, np.inf)
+    x = np.array([[low], [high]] * 4)
+    y = np.array([0, 1] * 4)
+    model = getattr(v, name)()
+    model.fit(x, y)
+    got = np.asarray(model.predict(np.array([[low], [high]])))
+    if name in CLASSIFIERS:
+        assert got.tolist() == [0, 1] and model.score(x, y) == 1.0
+    else:  # ensembles average or shrink: the two values are told apart
+        assert got[1] - got[0] > 0.5
+
+
+def wine():
+    d = np.loadtxt(os.path.join(os.path.dirname(__file__), "wine.csv"), delimiter=",", skiprows=1)
+    return np.ascontiguousarray(d[:, :13]), d[:, 13].astype(np.int64)
+
+
+def stratified_splits(y, held_out, seeds):
+    for s in seeds:
+        rng = np.random.default_rng(s)
+        test = np.zeros(len(y), bool)
+        for c in np.unique(y):
+            rows = rng.permutation(np.flatnonzero(y == c))
+            test[rows[: round(held_out * len(rows))]] = True
+        yield np.flatnonzero(~test), np.flatnonzero(test)
+
+
+# The stage trees stop where the residuals vary by no more than rounding in
+# their own unit: trees that split on that noise scored about 0.93 here.
+@pytest.mark.parametrize("held_out", [0.25, 0.3])
+def test_gradient_boosting_on_the_wine_data_holds_its_quality(held_out):
+    x, y = wine()
+    scores = []
+    for train, test in stratified_splits(y, held_out, range(20)):
+        model = v.GradientBoostingClassifier()
+        model.fit(x[train], y[train])
+        scores.append(model.score(x[test], y[test]))
+    assert np.mean(scores) >= 0.935

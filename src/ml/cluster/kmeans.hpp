@@ -72,12 +72,6 @@ double dist2(const double* a, const double* b, size_t d);
 NearestTwo kmeans_nearest_two(const double* row, const double* centroids, size_t k, size_t d);
 NearestTwo kmeans_nearest_resume(const double* row, const double* centroids, size_t k, size_t d, uint32_t label,
                                  double distance);
-// Lower index wins ties and a NaN never wins; inertia adds max(v, 0).
-double kmeans_assign_gemm(std::span<const double> data, size_t n, size_t d, size_t k, const double* centroids,
-                          std::span<const double> row_norms, std::span<const double> centroid_norms,
-                          std::span<int32_t> labels, bool parallel);
-std::vector<double> kmeans_centre_sq_norms(const std::vector<double>& centroids, size_t k, size_t d);
-std::vector<double> kmeans_row_sq_norms(std::span<const double> data, size_t n, size_t d, bool parallel);
 // New centres: mean of each cluster's rows; an empty cluster keeps its centre.
 std::vector<double> kmeans_update_centroids(std::span<const double> data, size_t n, size_t d, size_t k,
                                             std::span<const int32_t> labels, std::span<const double> old,

@@ -129,10 +129,11 @@ KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d
 KMeansResult gemm_iterations(std::span<const double> data, size_t n, size_t d, std::vector<double> c,
                              uint64_t max_iter, bool parallel, double tol, bool finish) {
   const size_t k = c.size() / d;
-  const std::vector<double> rn = kernels::kmeans_row_sq_norms(data, n, d, parallel);
   std::vector<int32_t> labels(n);
-  double inertia =
-      kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
+  // The assignment measured from the centres' mean (the rule predict uses),
+  // exact at any offset of the data.
+  auto assign = [&] { return kernels::kmeans_nearest_labels(data, n, d, c.data(), k, labels, parallel, true); };
+  double inertia = assign();
   uint64_t updates = 0;
   for (uint64_t it = 0; it < max_iter; ++it) {
     ++updates;
@@ -142,8 +143,7 @@ KMeansResult gemm_iterations(std::span<const double> data, size_t n, size_t d, s
     for (size_t j = 0; j < k; ++j) moved += dist2(next.data() + j * d, c.data() + j * d, d);
     c = std::move(next);
     if (moved <= tol) break;
-    inertia =
-        kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
+    inertia = assign();
   }
   if (finish) return finish_run(data, n, d, std::move(c), updates, parallel);
   return unfinished_run(std::move(labels), std::move(c), inertia, updates);

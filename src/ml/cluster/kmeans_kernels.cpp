@@ -30,12 +30,6 @@ namespace {
 using chunks::for_chunks;
 using chunks::sum_chunks;
 
-// One scratch buffer of products per thread, reused block after block.
-std::vector<double>& tls_init_empty_vec_kmeans() {
-  thread_local std::vector<double> scratch;
-  return scratch;
-}
-
 }  // namespace
 
 double dist2(const double* a, const double* b, size_t d) {
@@ -76,69 +70,6 @@ NearestTwo kmeans_nearest_two(const double* row, const double* centroids, size_t
 NearestTwo kmeans_nearest_resume(const double* row, const double* centroids, size_t k, size_t d, uint32_t label,
                                  double distance) {
   return scan_centres(row, centroids, k, d, label, label, distance * distance);
-}
-
-std::vector<double> kmeans_centre_sq_norms(const std::vector<double>& c, size_t k, size_t d) {
-  std::vector<double> q(k);
-  for (size_t j = 0; j < k; ++j) {
-    double s = 0.0;
-    for (size_t t = 0; t < d; ++t) s += c[j * d + t] * c[j * d + t];
-    q[j] = s;
-  }
-  return q;
-}
-
-double kmeans_assign_gemm(std::span<const double> data, size_t n, size_t d, size_t k, const double* centroids,
-                          std::span<const double> row_norms, std::span<const double> centroid_norms,
-                          std::span<int32_t> labels, bool parallel) {
-  // Each block of rows is one serial BLAS product; the blocks go to the pool
-  // and their inertias are added in block order, as on one thread.
-  auto block = [&](size_t b0, size_t end) {
-    const size_t r = end - b0;
-    std::vector<double>& g = tls_init_empty_vec_kmeans();
-    if (g.size() < r * k) g.resize(r * k, 0.0);
-    linalg::blas::gemm(CblasNoTrans, CblasTrans, r, k, d, 1.0, data.data() + b0 * d, d, centroids, d, 0.0, g.data(),
-                       k);
-    double sum = 0.0;
-    for (size_t i = 0; i < r; ++i) {
-      const double* gi = g.data() + i * k;
-      const double xn = row_norms[b0 + i];
-      double best = std::numeric_limits<double>::infinity();
-      size_t label = 0;
-      for (size_t j = 0; j < k; ++j) {
-        const double v = xn - 2.0 * gi[j] + centroid_norms[j];
-        if (v < best) {
-          best = v;
-          label = j;
-        }
-      }
-      // The row adds its unclamped value at the chosen centre, floored at 0.
-      const double chosen = xn - 2.0 * gi[label] + centroid_norms[label];
-      labels[b0 + i] = static_cast<int32_t>(label);
-      sum += chosen > 0.0 ? chosen : 0.0;
-    }
-    return sum;
-  };
-  double inertia = 0.0;
-  if (parallel) {
-    for (double part : linalg::map_blocks<double>(n, kGemmBlockRows, block)) inertia += part;
-  } else {
-    for (size_t b0 = 0; b0 < n; b0 += kGemmBlockRows) inertia += block(b0, std::min(n, b0 + kGemmBlockRows));
-  }
-  return inertia;
-}
-
-std::vector<double> kmeans_row_sq_norms(std::span<const double> data, size_t n, size_t d, bool parallel) {
-  std::vector<double> out(n);
-  for_chunks(n, parallel, [&](size_t b, size_t e) {
-    for (size_t i = b; i < e; ++i) {
-      double s = -0.0;
-      const double* row = data.data() + i * d;
-      for (size_t t = 0; t < d; ++t) s += row[t] * row[t];
-      out[i] = s;
-    }
-  });
-  return out;
 }
 
 std::vector<double> kmeans_update_centroids(std::span<const double> data, size_t n, size_t d, size_t k,
@@ -193,38 +124,61 @@ void kmeans_update_bounds(std::span<const int32_t> labels, std::span<double> upp
   });
 }
 
+namespace {
+
+// |x - c_j|^2 = |x|^2 + |c_j|^2 - 2 x.c_j loses every digit the centres
+// share when the data sit far from the origin (|c|^2 ~ 1e18 at 1e9 leaves
+// no digit of a gap of 1). Measured from the centres' mean m instead,
+// with e_j = c_j - m: |x - c_j|^2 - |x - m|^2 = |e_j|^2 + 2 m.e_j - 2 x.e_j,
+// whose rounding scales with |x| |e_j|. Centres holding a NaN or an
+// infinity stay out of the mean (and never win).
+struct MeasuredFromMean {
+  std::vector<double> mean, offsets, constants;  // m, the rows e_j, |e_j|^2 + 2 m.e_j
+  std::vector<double> offset_norms;              // |e_j|
+  double mean_norm = 0.0;                        // |m|
+};
+
+MeasuredFromMean measured_from_mean(const double* centroids, size_t k, size_t d) {
+  MeasuredFromMean out;
+  out.mean.assign(d, 0.0);
+  size_t finite = 0;
+  for (size_t j = 0; j < k; ++j) {
+    const double* c = centroids + j * d;
+    if (!std::all_of(c, c + d, [](double v) { return std::isfinite(v); })) continue;
+    ++finite;
+    for (size_t t = 0; t < d; ++t) out.mean[t] += c[t];
+  }
+  for (double& m : out.mean) m = finite == 0 ? 0.0 : m / static_cast<double>(finite);
+  for (double m : out.mean) out.mean_norm += m * m;
+  out.mean_norm = std::sqrt(out.mean_norm);
+  out.offsets.resize(k * d);
+  out.constants.resize(k);
+  out.offset_norms.resize(k);
+  for (size_t j = 0; j < k; ++j) {
+    double sq = 0.0, cross = 0.0;
+    for (size_t t = 0; t < d; ++t) {
+      const double v = centroids[j * d + t] - out.mean[t];
+      out.offsets[j * d + t] = v;
+      sq += v * v;
+      cross += out.mean[t] * v;
+    }
+    out.constants[j] = sq + 2.0 * cross;
+    out.offset_norms[j] = std::sqrt(sq);
+  }
+  return out;
+}
+
+}  // namespace
+
 double kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const double* centroids, size_t k,
                              std::span<int32_t> labels, bool parallel, bool inertia) {
   if (d == 0 || k == 0) {
     std::fill(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(n), 0);
     return 0.0;
   }
-  // |x - c_j|^2 = |x|^2 + |c_j|^2 - 2 x.c_j loses every digit the centres
-  // share when the data sit far from the origin (|c|^2 ~ 1e18 at 1e9 leaves
-  // no digit of a gap of 1). Measured from the centres' mean m instead,
-  // with e_j = c_j - m: |x - c_j|^2 - |x - m|^2 = |e_j|^2 + 2 m.e_j - 2 x.e_j,
-  // whose rounding scales with |x| |e_j|. Centres holding a NaN or an
-  // infinity stay out of the mean (and never win).
-  std::vector<double> mean(d, 0.0);
-  size_t finite = 0;
-  for (size_t j = 0; j < k; ++j) {
-    const double* c = centroids + j * d;
-    if (!std::all_of(c, c + d, [](double v) { return std::isfinite(v); })) continue;
-    ++finite;
-    for (size_t t = 0; t < d; ++t) mean[t] += c[t];
-  }
-  for (double& m : mean) m = finite == 0 ? 0.0 : m / static_cast<double>(finite);
-  std::vector<double> e(k * d), q(k);
-  for (size_t j = 0; j < k; ++j) {
-    double sq = 0.0, cross = 0.0;
-    for (size_t t = 0; t < d; ++t) {
-      const double v = centroids[j * d + t] - mean[t];
-      e[j * d + t] = v;
-      sq += v * v;
-      cross += mean[t] * v;
-    }
-    q[j] = sq + 2.0 * cross;
-  }
+  const MeasuredFromMean c = measured_from_mean(centroids, k, d);
+  const std::vector<double>& e = c.offsets;
+  const std::vector<double>& q = c.constants;
   // The inertia sums each block while its rows are at hand, blocks added in
   // order.
   const size_t rows = linalg::product_block_rows(n, k, d);
@@ -286,17 +240,32 @@ std::vector<std::vector<double>> kmeans_transform_distances(const std::vector<st
   const size_t k = centroid_rows.size();
   if (d == 0 || n == 0 || k == 0) return std::vector<std::vector<double>>(n, std::vector<double>(k, 0.0));
   const std::vector<double> c = flatten_centres(centroid_rows, d);
-  const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
-  const std::vector<double> r = kernels::kmeans_row_sq_norms(x, n, d, n >= kChunkRows);
+  const kernels::MeasuredFromMean from = kernels::measured_from_mean(c.data(), k, d);
+  // The product form measured from the centres' mean is exact enough where
+  // the squared distance stands well above its rounding, which scales with
+  // B = |x - m|^2 + |e_j|^2 + 2 (|x| + |m|) |e_j|; below 2^26 times that
+  // bound (tight clusters far from the origin, a row at its own centre) the
+  // distance is taken from the differences themselves.
+  const double trust = 0x1p26 * static_cast<double>(d + 4) * std::numeric_limits<double>::epsilon();
   std::vector<std::vector<double>> out(n);
-  linalg::for_row_block_products(x.data(), n, d, c.data(), k, [&](size_t b, size_t e, const double* p) {
+  linalg::for_row_block_products(x.data(), n, d, from.offsets.data(), k, [&](size_t b, size_t e, const double* p) {
     for (size_t i = b; i < e; ++i) {
-      std::vector<double> row(k);
-      for (size_t j = 0; j < k; ++j) {
-        const double v = r[i] - 2.0 * p[(i - b) * k + j] + q[j];
-        row[j] = v <= 0.0 ? 0.0 : std::sqrt(v);
+      const double* row = x.data() + i * d;
+      double from_mean = 0.0, norm = 0.0;
+      for (size_t t = 0; t < d; ++t) {
+        const double v = row[t] - from.mean[t];
+        from_mean += v * v;
+        norm += row[t] * row[t];
       }
-      out[i] = std::move(row);
+      norm = std::sqrt(norm);
+      std::vector<double> distances(k);
+      for (size_t j = 0; j < k; ++j) {
+        double v = from_mean + from.constants[j] - 2.0 * p[(i - b) * k + j];
+        const double bound = from_mean + from.offset_norms[j] * (from.offset_norms[j] + 2.0 * (norm + from.mean_norm));
+        if (!(v > trust * bound)) v = kernels::dist2(row, c.data() + j * d, d);
+        distances[j] = v <= 0.0 ? 0.0 : std::sqrt(v);
+      }
+      out[i] = std::move(distances);
     }
   });
   return out;

@@ -1,10 +1,13 @@
 #include "ml/decomposition/pca.hpp"
 
+#include "core/sys/interrupt.hpp"
+
 #include "ml/decomposition/projection.hpp"
 #include "ml/linalg/block_products.hpp"
 #include "ml/linalg/cross_products.hpp"
 #include "ml/linalg/decomposition.hpp"
 #include "ml/linalg/kernels.hpp"
+#include "ml/linalg/lapack.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/preprocessing/row_passes.hpp"
 
@@ -22,19 +25,12 @@ struct Fitted {
   std::vector<double> components, variance, ratio, singular;
 };
 
-// Xc = (X − mean) · scale in a buffer of its own: the mean corrected by what
-// centring by the column means left over (so data far from 0 keep the digits
-// of their spread), scale the power of two that brings the largest centred
-// value near 1 (the decomposition then sees no overflow or underflow), and
-// the sum of the squares of the scaled values. Blocks of rows on the pool,
-// their sums added in block order.
-struct Centred {
-  std::unique_ptr<double[]> values;  // not zero-filled first: every value is written, on the pool
-  double squares = 0.0;
-  double scale = 1.0;
-};
-
-Centred centred(const MatrixView& x, std::vector<double>& mean) {
+// The mean corrected by what centring by the column means left over (so
+// data far from 0 keep the digits of their spread), and the power of two
+// that brings the largest centred value near 1 (the decomposition then sees
+// no overflow or underflow): one pass over blocks of rows on the pool, their
+// sums added in block order. Returns the scale.
+double correct_mean(const MatrixView& x, std::vector<double>& mean) {
   const std::size_t n = x.n_rows, d = x.n_cols;
   // What centring by the column means leaves in each column, and the largest
   // centred value (which sets the scale; the correction is far too small to
@@ -61,8 +57,21 @@ Centred centred(const MatrixView& x, std::vector<double>& mean) {
     top = std::max(top, l.largest);
   }
   for (std::size_t j = 0; j < d; ++j) mean[j] += shift[j] * inv_n;
+  return linalg::power_of_two_for(top);
+}
+
+// Xc = (X − mean) · scale in a buffer of its own, with the mean and scale of
+// correct_mean and the sum of the squares of the scaled values.
+struct Centred {
+  std::unique_ptr<double[]> values;  // not zero-filled first: every value is written, on the pool
+  double squares = 0.0;
+  double scale = 1.0;
+};
+
+Centred centred(const MatrixView& x, std::vector<double>& mean) {
+  const std::size_t n = x.n_rows, d = x.n_cols;
   Centred c;
-  c.scale = linalg::power_of_two_for(top);
+  c.scale = correct_mean(x, mean);
   c.values.reset(new double[x.size()]);
   const std::vector<double> squares = linalg::map_blocks<double>(n, kCentreBlockRows, [&](std::size_t b, std::size_t e) {
     double sq = 0.0;
@@ -78,6 +87,45 @@ Centred centred(const MatrixView& x, std::vector<double>& mean) {
   return c;
 }
 
+Fitted from_svd(linalg::SvdResult svd, std::size_t k, std::size_t d, double squares, double scale, double q);
+
+// The full solver on tall data: the SVD of Xc's R factor, which has Xc's
+// singular values and right vectors exactly, by a tall-skinny QR. Blocks
+// of rows, each centred and scaled into a column-major buffer of its own
+// while in cache, are factored on the pool; their R factors, stacked in
+// block order, are factored once more and that R goes to the SVD. Xc
+// itself is never held whole, and no left vector is formed.
+Fitted tall_full_solver(const MatrixView& x, std::vector<double>& mean, std::size_t k, double q) {
+  const std::size_t n = x.n_rows, d = x.n_cols;
+  const double scale = correct_mean(x, mean);
+  const std::size_t rows = std::max<std::size_t>(kCentreBlockRows, 4 * d);
+  const std::size_t blocks = linalg::block_count(n, rows);
+  // Block b's factor holds min(its rows, d) rows, at offset b · d of the stack.
+  std::size_t stacked = 0;
+  for (std::size_t b = 0; b < blocks; ++b) stacked += std::min(std::min(rows, n - b * rows), d);
+  std::vector<double> stack(stacked * d, 0.0);
+  const std::vector<double> squares = linalg::map_blocks<double>(n, rows, [&](std::size_t begin, std::size_t end) {
+    sys::check_interrupt();
+    const std::size_t m = end - begin, r = std::min(m, d), b = begin / rows;
+    std::vector<double> block(m * d);
+    double sq = 0.0;
+    for (std::size_t i = begin; i < end; ++i)
+      for (std::size_t j = 0; j < d; ++j) {
+        const double v = (x.values[i * d + j] - mean[j]) * scale;
+        block[j * m + (i - begin)] = v;
+        sq += v * v;
+      }
+    std::vector<double> tau;
+    linalg::lapack::householder_qr(m, d, block.data(), m, tau);
+    for (std::size_t j = 0; j < d; ++j)
+      for (std::size_t i = 0; i <= j && i < r; ++i) stack[j * stacked + b * d + i] = block[j * m + i];
+    return sq;
+  });
+  double total = 0.0;
+  for (double part : squares) total += part;
+  return from_svd(linalg::linalg_tall_svd_right(stack.data(), stacked, d), k, d, total, scale, q);
+}
+
 // The covariance's leading eigenpairs: the centred cross products (two
 // passes per block of rows, blocks combined by Chan's update, never
 // E[xxᵀ] − E[x]E[x]ᵀ), decomposed by LAPACK.
@@ -85,7 +133,7 @@ Fitted covariance_solver(const MatrixView& x, std::vector<double>& mean, std::si
   const std::size_t d = x.n_cols;
   const linalg::CrossProducts c = linalg::cross_products_in_range(x, {}, true, true);
   mean = c.mean;
-  const double unscale = 1.0 / (c.scale.empty() ? 1.0 : c.scale[0] * c.scale[0]);
+  const double scale = c.scale.empty() ? 1.0 : c.scale[0];
   double trace = 0.0;
   for (std::size_t a = 0; a < d; ++a) trace += c.gram[a * d + a];
   linalg::EigenResult eig = linalg::linalg_symmetric_eigen(c.gram, d, k);
@@ -96,10 +144,13 @@ Fitted covariance_solver(const MatrixView& x, std::vector<double>& mean, std::si
   for (std::size_t i = 0; i < k && i < found; ++i) {
     const std::size_t t = order[i];
     for (std::size_t j = 0; j < d; ++j) f.components[i * d + j] = eig.vectors[j * found + t];
-    const double ev = eig.values[t] > 0.0 ? eig.values[t] * unscale / q : 0.0;
-    f.variance.push_back(ev);
-    f.singular.push_back(std::sqrt(ev * q));
-    f.ratio.push_back(variance_ratio(ev, trace * unscale / q));
+    // Unscaled after the root: the square of the scale of subnormal data overflows.
+    const double sv = eig.values[t] > 0.0 ? std::sqrt(eig.values[t]) / scale : 0.0;
+    f.variance.push_back(sv * sv / q);
+    f.singular.push_back(sv);
+    // The ratio in the scaled units: the variances of tiny data underflow
+    // where their shares do not.
+    f.ratio.push_back(variance_ratio(eig.values[t] > 0.0 ? eig.values[t] : 0.0, trace));
   }
   return f;
 }
@@ -112,7 +163,9 @@ Fitted from_svd(linalg::SvdResult svd, std::size_t k, std::size_t d, double squa
     const double s = svd.s[i] / scale;
     f.singular.push_back(s);
     f.variance.push_back(s * s / q);
-    f.ratio.push_back(variance_ratio(f.variance.back(), squares / (scale * scale) / q));
+    // The ratio in the scaled units: the variances of tiny data underflow
+    // where their shares do not.
+    f.ratio.push_back(variance_ratio(svd.s[i] * svd.s[i], squares));
   }
   return f;
 }
@@ -140,10 +193,17 @@ void pca_fit(Pca& p, const MatrixView& x) {
   const double q = static_cast<double>(n > 1 ? n - 1 : 1);
   std::vector<double> mean = linalg::linalg_column_means(x);
   Fitted f;
-  if (n > 0 && k > 0) {
+  // Column sums that overflow leave no centre to measure from: the fit
+  // stops with the means it has, which the caller refuses in words.
+  const bool centred_ok = std::all_of(mean.begin(), mean.end(), [](double m) { return std::isfinite(m); });
+  if (n > 0 && k > 0 && centred_ok) {
     switch (pca_choose_solver(p.svd_solver, n, d, k)) {
       case PcaSolver::Covariance: f = covariance_solver(x, mean, k, q); break;
       case PcaSolver::Full: {
+        if (n / 2 >= d) {  // tall: n >= 2d
+          f = tall_full_solver(x, mean, k, q);
+          break;
+        }
         Centred xc = centred(x, mean);
         f = from_svd(linalg::linalg_thin_svd(xc.values.get(), n, d, false), k, d, xc.squares, xc.scale, q);
         break;
@@ -157,6 +217,10 @@ void pca_fit(Pca& p, const MatrixView& x) {
         break;
       }
     }
+    // A direction without variance (one row, constant data) is no
+    // direction: its component is zeros, and rows project onto it as 0.
+    for (std::size_t i = 0; i < f.singular.size(); ++i)
+      if (f.singular[i] == 0.0) std::fill_n(f.components.begin() + static_cast<std::ptrdiff_t>(i * d), d, 0.0);
     orient_components(f.components, f.variance.size(), d);
   }
   p.n_features = d;

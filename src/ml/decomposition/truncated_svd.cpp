@@ -23,12 +23,13 @@ void truncated_svd_fit(TruncatedSvd& s, const MatrixView& x) {
   // eigenpairs by LAPACK. Its trace is the total sum of squares.
   linalg::CrossProducts c;
   if (k > 0) c = linalg::cross_products_in_range(x, {}, false, true);
-  const double unscale = k > 0 ? 1.0 / (c.scale[0] * c.scale[0]) : 1.0;
+  const double scale = k > 0 ? c.scale[0] : 1.0;
   linalg::EigenResult eig;
   if (k > 0) eig = linalg::linalg_symmetric_eigen(c.gram, d, k);
   const std::vector<std::size_t> order = eigen_order(eig.values);
+  // The total in the scaled units, where the shares of tiny data do not underflow.
   double total = 0.0;
-  for (std::size_t j = 0; k > 0 && j < d; ++j) total += c.gram[j * d + j] * unscale;
+  for (std::size_t j = 0; k > 0 && j < d; ++j) total += c.gram[j * d + j];
   const double dof = static_cast<double>(n) - 1.0;
   const std::size_t found = eig.values.size();
   TruncatedSvd fitted = s;
@@ -38,11 +39,16 @@ void truncated_svd_fit(TruncatedSvd& s, const MatrixView& x) {
   fitted.explained_variance_ratio.clear();
   for (std::size_t i = 0; i < found; ++i) {
     const std::size_t t = order[i];
-    const double sv = std::sqrt(eig.values[t] > 0.0 ? eig.values[t] * unscale : 0.0);
+    // Unscaled after the root: the square of the scale of subnormal data overflows.
+    const double sv = eig.values[t] > 0.0 ? std::sqrt(eig.values[t]) / scale : 0.0;
     for (std::size_t j = 0; j < d; ++j) fitted.components[i * d + j] = eig.vectors[j * found + t];
     fitted.singular_values.push_back(sv);
     fitted.explained_variance.push_back(sv * sv / dof);
-    fitted.explained_variance_ratio.push_back(variance_ratio(fitted.explained_variance.back(), total / dof));
+    // One row has no sample variance (n - 1 = 0): its ratio stays the
+    // quotient of the two undefined variances.
+    fitted.explained_variance_ratio.push_back(
+        dof > 0.0 ? variance_ratio(eig.values[t] > 0.0 ? eig.values[t] : 0.0, total)
+                  : variance_ratio(fitted.explained_variance.back(), total / (scale * scale) / dof));
   }
   orient_components(fitted.components, found, d);
   fitted.n_features = d;

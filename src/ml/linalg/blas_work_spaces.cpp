@@ -20,17 +20,24 @@ namespace {
 // is mapped.
 constexpr std::size_t kWorkSpaceSlack = std::size_t{64} << 20;
 
-// The table's state as the wrapped functions saw it, under table_mutex.
+// The work spaces, mapped here: the BLAS's two table functions are routed
+// to this file, so the BLAS itself maps nothing (a map that fails inside it
+// is retried without end). A work space is mapped as the BLAS maps its own,
+// its buffer and a page beyond, and kept for later calls. Under table_mutex.
+constexpr std::size_t kMappedBytes = kWorkSpaceBytes + (std::size_t{64} << 10);
+struct Space {
+  void* at = nullptr;
+  bool used = false;
+};
 std::mutex table_mutex;
-std::array<void*, 1024> known{};  // every work space handed out, once
-std::atomic<int> spaces{0};
+std::array<Space, 1024> table{};
+std::atomic<int> spaces{0};  // how many of the table's entries are mapped
 
 // The seats, under seat_mutex (the counts are read without it).
 std::atomic<int> seated{0};
 std::atomic<int> waiting{0};
 std::mutex seat_mutex;
 std::condition_variable seat_freed;
-bool growing = false;  // a seated call may map a new work space
 
 // Whether the kernel may refuse a new mapping: under an address-space limit
 // or under strict overcommit accounting (read once). A process may set a
@@ -73,6 +80,26 @@ bool room_for_work_space() noexcept {
   return true;
 }
 
+// A new work space, in use or free; null when the table is full or the
+// map fails. Under table_mutex.
+void* add_space(bool used) noexcept {
+  const int count = spaces.load();
+  if (count >= static_cast<int>(table.size())) return nullptr;
+  void* at = ::mmap(nullptr, kMappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) return nullptr;
+  table[static_cast<std::size_t>(count)] = {at, used};
+  spaces.store(count + 1);
+  return at;
+}
+
+// A work space for a seat beyond those the table holds, mapped at once
+// while the room just found is still there (the call's own work arrays,
+// made after the seat, would otherwise take it first). Under the seat mutex.
+bool map_work_space_now() {
+  std::lock_guard lock(table_mutex);
+  return add_space(false) != nullptr;
+}
+
 bool take_free() {
   int now = seated.load();
   while (now < spaces.load())
@@ -97,8 +124,7 @@ bool WorkSpaceSeat::take_slowly() {
       taken = true;
       break;
     }
-    if (!growing && room_for_work_space()) {
-      growing = grower_ = true;
+    if (room_for_work_space() && map_work_space_now()) {
       seated.fetch_add(1);
       taken = true;
       break;
@@ -113,18 +139,22 @@ bool WorkSpaceSeat::take_slowly() {
 WorkSpaceSeat::~WorkSpaceSeat() {
   if (!granted_) return;
   seated.fetch_sub(1);
-  if (grower_ || waiting.load() > 0) {
+  if (waiting.load() > 0) {
     std::lock_guard lock(seat_mutex);
-    if (grower_) growing = false;
     seat_freed.notify_all();
   }
 }
 
 int work_spaces() { return spaces.load(); }
 
+bool work_spaces_can_fail() { return mappings_can_fail(); }
+
 }  // namespace zq::ml::linalg::blas
 
-// The BLAS's own table functions, reached through the link step's --wrap.
+// The BLAS's own table functions, reached through the link step's --wrap:
+// a free work space of this file's table, or a new one. Only where none can
+// be mapped (a call that took no seat, under a limit) does the BLAS's own
+// allocator serve, as it always did.
 extern "C" {
 void* __real_blas_memory_alloc(int position);
 void __real_blas_memory_free(void* space);
@@ -132,18 +162,25 @@ void __real_blas_memory_free(void* space);
 void* __wrap_blas_memory_alloc(int position) {
   using namespace zq::ml::linalg::blas;
   std::lock_guard lock(table_mutex);
-  void* space = __real_blas_memory_alloc(position);
   const int count = spaces.load();
-  if (std::find(known.begin(), known.begin() + count, space) == known.begin() + count &&
-      count < static_cast<int>(known.size())) {
-    known[static_cast<std::size_t>(count)] = space;
-    spaces.store(count + 1);
-  }
-  return space;
+  for (int i = 0; i < count; ++i)
+    if (!table[static_cast<std::size_t>(i)].used) {
+      table[static_cast<std::size_t>(i)].used = true;
+      return table[static_cast<std::size_t>(i)].at;
+    }
+  if (void* at = add_space(true)) return at;
+  return __real_blas_memory_alloc(position);
 }
 
 void __wrap_blas_memory_free(void* space) {
-  std::lock_guard lock(zq::ml::linalg::blas::table_mutex);
+  using namespace zq::ml::linalg::blas;
+  std::lock_guard lock(table_mutex);
+  const int count = spaces.load();
+  for (int i = 0; i < count; ++i)
+    if (table[static_cast<std::size_t>(i)].at == space) {
+      table[static_cast<std::size_t>(i)].used = false;
+      return;
+    }
   __real_blas_memory_free(space);
 }
 }

@@ -1,19 +1,20 @@
 // The work spaces of the serial BLAS, for calls from many threads at once.
 //
-// A thread inside a level-3 BLAS call holds a work space from a table the
-// BLAS keeps: a free one is reused, and when every one is in use a new one is
-// mapped (128 MiB of address space, kept for later calls). Two faults of the
-// serial build are mended here:
+// A thread inside a level-3 BLAS call holds a work space (128 MiB of address
+// space): a free one is reused, and when every one is in use a new one is
+// mapped and kept for later calls. Two faults of the serial build's own
+// table are mended by keeping the table here (the link step routes the
+// BLAS's two table functions to this file, `--wrap`):
 // - its table is not guarded, so two calls that take or give back a work
-//   space at the same moment can end up sharing one (wrong products). The
-//   link step routes the table's two functions through this file
-//   (`--wrap`), which takes them one at a time and counts the work spaces;
+//   space at the same moment can end up sharing one (wrong products); here
+//   they are taken one at a time;
 // - a map that fails is retried without end, so a call made when the
-//   address space has no room for another work space never returns. Every
-//   call therefore takes a seat first: while fewer calls are seated than work
-//   spaces exist, one is free for the next; beyond that, one call at a time
-//   may grow the table once the room for a work space was found; otherwise a
-//   call waits for a seated one to leave, or, when none is seated, is told to
+//   address space has no room for another work space never returns. Here the
+//   maps are made by this file, and every call takes a seat first: while
+//   fewer calls are seated than work spaces exist, one is free for the next;
+//   beyond that, a call that finds the room for a work space maps it at once
+//   (before the call's own arrays can take that room); otherwise a call
+//   waits for a seated one to leave, or, when none is seated, is told to
 //   compute without the BLAS.
 #pragma once
 
@@ -36,8 +37,11 @@ class WorkSpaceSeat {
  private:
   bool take_slowly();
   bool granted_ = false;
-  bool grower_ = false;
 };
+
+// Whether a new work space could fail to map (an address-space limit or
+// strict overcommit accounting): then no call may count on one.
+bool work_spaces_can_fail();
 
 // How many work spaces the BLAS table holds.
 int work_spaces();

@@ -279,7 +279,9 @@ bool range_in_bounds(double range) {
 
 double power_of_two_for(double range) {
   if (!(range > 0.0) || !std::isfinite(range)) return 1.0;
-  return std::ldexp(1.0, -std::ilogb(range) - 1);
+  // Below 2^-1024 (subnormal ranges) the power stops at the largest finite
+  // one, 2^1023: the range then comes to at most 1/2, still exactly.
+  return std::ldexp(1.0, std::min(-std::ilogb(range) - 1, std::numeric_limits<double>::max_exponent - 1));
 }
 
 bool ranges_in_bounds(const CrossProducts& c) {

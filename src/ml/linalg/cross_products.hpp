@@ -55,7 +55,8 @@ CrossProducts cross_products_in_range(const MatrixView& x, ExtraColumns extra, b
 void merge_cross_products(CrossProducts& a, const CrossProducts& b);
 
 // The power of two that brings a positive finite `range` into [0.5, 1)
-// (1 for 0, infinity or NaN): multiplying by it rounds nothing.
+// (1 for 0, infinity or NaN; 2^1023 for subnormal ranges, which it brings
+// to at most 1/2): multiplying by it rounds nothing.
 double power_of_two_for(double range);
 
 // Whether every column spans a range whose squares stay in range; and the

@@ -69,12 +69,32 @@ SvdResult linalg_thin_svd(double* a, std::size_t rows, std::size_t cols, bool wa
   // Row-major a is the column-major aᵀ (cols x rows), whose SVD is V S Uᵀ:
   // LAPACK's left vectors of aᵀ, column-major, are the rows of Vᵀ row-major,
   // and its right vectors the columns of U.
-  lapack::ThinSvd t = lapack::thin_svd(cols, rows, a, true, want_u);
+  // Without U, a nearly square a takes LAPACK's left vectors of aᵀ alone
+  // (the right ones are never formed); a longer side is reduced by dgesdd's
+  // own QR or LQ first, which pays more.
+  const std::size_t longer = std::max(rows, cols), shorter = std::min(rows, cols);
+  const bool nearly_square = 6 * longer < 11 * shorter;
+  lapack::ThinSvd t = !want_u && nearly_square ? lapack::svd_left(cols, rows, a)
+                                               : lapack::thin_svd(cols, rows, a, true, want_u);
   SvdResult out;
   out.k = t.s.size();
   out.s = std::move(t.s);
   out.vt = std::move(t.u);
   if (want_u) out.u = std::move(t.vt);
+  return out;
+}
+
+SvdResult linalg_tall_svd_right(double* a, std::size_t rows, std::size_t cols) {
+  lapack::ThinSvd t = lapack::tall_svd_right(rows, cols, a);
+  SvdResult out;
+  out.k = t.s.size();
+  out.s = std::move(t.s);
+  // LAPACK's vt is column-major (ld k): row i of Vᵀ, a right vector, is
+  // strided there and contiguous here.
+  const std::size_t k = out.k;
+  out.vt.resize(k * cols);
+  for (std::size_t i = 0; i < k; ++i)
+    for (std::size_t j = 0; j < cols; ++j) out.vt[i * cols + j] = t.vt[i + j * k];
   return out;
 }
 

@@ -31,6 +31,10 @@ struct SvdResult {
 // The thin SVD of a (rows x cols, row-major; destroyed): k = min(rows, cols)
 // triplets, the left vectors only when asked.
 SvdResult linalg_thin_svd(double* a, std::size_t rows, std::size_t cols, bool want_u);
+// The same without U for a tall a held column by column (rows x cols,
+// column-major, rows >= cols; destroyed): its R factor first, then the
+// SVD of R (exact: the same singular values and right vectors).
+SvdResult linalg_tall_svd_right(double* a, std::size_t rows, std::size_t cols);
 // Randomized truncated SVD: oversampling p, q power iterations; min(n, d, k)
 // components.
 SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::size_t d, std::size_t k,

@@ -5,9 +5,10 @@
 // operations runs on a thread of its own over copies of its arrays, and the
 // serving thread waits for it, polling the host every few milliseconds. When
 // the host asks to stop, Interrupted reaches the caller at once and the call
-// is left to finish on its copies, which it then frees; the process waits
-// for such calls only when it exits. Anywhere else (pool threads, short
-// calls, or when no thread can start) the call simply runs.
+// is left to finish on its copies, which it then frees. The process never
+// waits for such a call: one still running when the process ends is parked
+// before the libraries it uses are torn down. Anywhere else (pool threads,
+// short calls, or when no thread can start) the call simply runs.
 #pragma once
 
 #include "core/sys/interrupt.hpp"

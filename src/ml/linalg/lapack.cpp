@@ -2,6 +2,7 @@
 
 #include "core/sys/allocation_failure.hpp"
 #include "ml/linalg/blas_work_spaces.hpp"
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/heeded_call.hpp"
 #include "ml/linalg/lapack_symbols.hpp"
 #include "ml/linalg/matrix.hpp"
@@ -56,6 +57,16 @@ std::vector<T> work_array(const char* routine, double asked) {
   return naming_allocations([&] { return RoutineSeat::work_name(routine); }, [&] { return std::vector<T>(count); });
 }
 
+// A NaN or an infinity reaches a routine only when the values that made
+// its input overflowed: the caller's data, refused in words rather than
+// left to the routine's argument check.
+void require_finite_input(const char* routine, const double* a, std::size_t count) {
+  if (first_non_finite(std::span<const double>(a, count)) == count) return;
+  throw InputError(std::string("the values overflow double precision on their way to LAPACK's ") + routine +
+                   ": X is finite, but the matrix formed from it is not; scale X first (for example with "
+                   "StandardScaler)");
+}
+
 void check_info(const char* routine, int info) {
   if (info < 0) throw std::logic_error(std::string("LAPACK's ") + routine + " was handed a bad argument");
   if (info > 0) throw InputError(std::string("LAPACK's ") + routine + " did not converge on these values");
@@ -72,6 +83,8 @@ std::size_t least_squares(std::size_t m, std::size_t n, std::size_t nrhs, double
   require_cells(m, n);
   require_cells(ldb_size, nrhs);
   const int im = to_int(m), in = to_int(n), inrhs = to_int(nrhs), ldb = to_int(ldb_size);
+  require_finite_input("dgelsd", a, m * n);
+  for (std::size_t c = 0; c < nrhs; ++c) require_finite_input("dgelsd", b + c * ldb_size, m);
   const double work = 4.0 * double(m) * double(n) * double(std::min(m, n)) + 2.0 * double(m) * double(n) * double(nrhs);
   return heeded_call<std::size_t>(
       work, {{a, m * n, false}, {b, ldb_size * nrhs}}, [=](const std::vector<double*>& at) -> std::size_t {
@@ -97,6 +110,7 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
   if (k == 0) return {};
   require_cells(m, n);
   const int im = to_int(m), in = to_int(n);
+  require_finite_input("dgesdd", a, m * n);
   const double work = 4.0 * double(m) * double(n) * double(k) + 8.0 * double(k) * double(k) * double(k);
   return heeded_call<ThinSvd>(work, {{a, m * n, false}}, [=](const std::vector<double*>& at) {
     RoutineSeat seat("dgesdd");
@@ -109,6 +123,13 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
     std::vector<int> iwork = work_array<int>("dgesdd", 8.0 * static_cast<double>(k));
     ThinSvd out;
     out.s.resize(k);
+    // The vectors written over a are copied out at the end: their room is
+    // taken first, so a call that memory cannot finish fails before its
+    // seconds of work rather than after them.
+    std::vector<double>& in_place = tall ? out.u : out.vt;
+    if (tall ? want_u : want_vt)
+      in_place = naming_allocations([] { return RoutineSeat::work_name("dgesdd"); },
+                                    [&] { return std::vector<double>(m * n); });
     double unused = 0.0;
     double* u = tall ? &unused : other.data();
     double* vt = tall ? other.data() : &unused;
@@ -122,13 +143,90 @@ ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want
     dgesdd_("O", &im, &in, at[0], &im, out.s.data(), u, &ldu, vt, &ldvt, work_space.data(), &lwork, iwork.data(),
             &info, 1);
     check_info("dgesdd", info);
-    std::vector<double>& in_place = tall ? out.u : out.vt;
-    if (tall ? want_u : want_vt)
-      in_place = naming_allocations([] { return RoutineSeat::work_name("dgesdd"); },
-                                    [&] { return std::vector<double>(at[0], at[0] + m * n); });
+    if (tall ? want_u : want_vt) std::copy(at[0], at[0] + m * n, in_place.begin());
     if (tall ? want_vt : want_u) (tall ? out.vt : out.u) = std::move(other);
     return out;
   });
+}
+
+ThinSvd svd_left(std::size_t m, std::size_t n, double* a) {
+  const std::size_t k = std::min(m, n);
+  if (k == 0) return {};
+  require_cells(m, n);
+  require_cells(m, k);
+  const int im = to_int(m), in = to_int(n), ik = to_int(k);
+  require_finite_input("dgesdd", a, m * n);
+  const double work = 4.0 * double(m) * double(n) * double(k) + 4.0 * double(k) * double(k) * double(k);
+  return heeded_call<ThinSvd>(work, {{a, m * n, false}}, [=](const std::vector<double*>& at) {
+    RoutineSeat seat("dgesdd");
+    const auto named = [] { return RoutineSeat::work_name("dgesdd"); };
+    ThinSvd out;
+    out.s.resize(k);
+    // Every array is taken before the work starts, so a call that memory
+    // cannot finish fails at once.
+    std::vector<double> e(k), tauq(k), taup(k);
+    std::vector<double> ub = naming_allocations(named, [&] { return std::vector<double>(k * k); });
+    std::vector<double> vb = naming_allocations(named, [&] { return std::vector<double>(k * k); });
+    out.u = naming_allocations(named, [&] { return std::vector<double>(m * k, 0.0); });
+    std::vector<double> bd_work = work_array<double>("dgesdd", 3.0 * double(k) * double(k) + 4.0 * double(k));
+    std::vector<int> iwork = work_array<int>("dgesdd", 8.0 * double(k));
+    int info = 0, lwork = -1;
+    double asked_brd = 0.0, asked_mbr = 0.0;
+    dgebrd_(&im, &in, at[0], &im, out.s.data(), e.data(), tauq.data(), taup.data(), &asked_brd, &lwork, &info);
+    check_info("dgebrd", info);
+    dormbr_("Q", "L", "N", &im, &ik, &in, at[0], &im, tauq.data(), out.u.data(), &im, &asked_mbr, &lwork, &info, 1,
+            1, 1);
+    check_info("dormbr", info);
+    std::vector<double> work_space = work_array<double>("dgesdd", std::max(asked_brd, asked_mbr));
+    lwork = to_int(work_space.size());
+    dgebrd_(&im, &in, at[0], &im, out.s.data(), e.data(), tauq.data(), taup.data(), work_space.data(), &lwork,
+            &info);
+    check_info("dgebrd", info);
+    // Upper bidiagonal for m >= n, lower otherwise; its singular values come
+    // in decreasing order, its vectors k x k.
+    const char* uplo = m >= n ? "U" : "L";
+    double unused_q = 0.0;
+    int unused_iq = 0;
+    dbdsdc_(uplo, "I", &ik, out.s.data(), e.data(), ub.data(), &ik, vb.data(), &ik, &unused_q, &unused_iq,
+            bd_work.data(), iwork.data(), &info, 1, 1);
+    check_info("dbdsdc", info);
+    // Q [Ub; 0]: the left vectors of a.
+    for (std::size_t j = 0; j < k; ++j) std::copy(ub.begin() + j * k, ub.begin() + (j + 1) * k, out.u.begin() + j * m);
+    dormbr_("Q", "L", "N", &im, &ik, &in, at[0], &im, tauq.data(), out.u.data(), &im, work_space.data(), &lwork,
+            &info, 1, 1, 1);
+    check_info("dormbr", info);
+    return out;
+  });
+}
+
+ThinSvd tall_svd_right(std::size_t m, std::size_t n, double* a) {
+  if (m == 0 || n == 0) return {};
+  if (m < n) return thin_svd(m, n, a, false, true);
+  require_cells(m, n);
+  const int im = to_int(m), in = to_int(n);
+  require_finite_input("dgeqrf", a, m * n);
+  const double work = 2.0 * double(m) * double(n) * double(n);
+  std::vector<double> r = heeded_call<std::vector<double>>(
+      work, {{a, m * n, false}}, [=](const std::vector<double*>& at) {
+        RoutineSeat seat("dgeqrf");
+        std::vector<double> tau = work_array<double>("dgeqrf", static_cast<double>(n));
+        int info = 0, lwork = -1;
+        double asked = 0.0;
+        dgeqrf_(&im, &in, at[0], &im, tau.data(), &asked, &lwork, &info);
+        check_info("dgeqrf", info);
+        std::vector<double> work_space = work_array<double>("dgeqrf", asked);
+        lwork = to_int(work_space.size());
+        dgeqrf_(&im, &in, at[0], &im, tau.data(), work_space.data(), &lwork, &info);
+        check_info("dgeqrf", info);
+        // R is the upper triangle of the first n rows; below it lie the
+        // reflectors, which the SVD of R must not see.
+        std::vector<double> out = naming_allocations([] { return RoutineSeat::work_name("dgeqrf"); },
+                                                     [&] { return std::vector<double>(n * n, 0.0); });
+        for (std::size_t j = 0; j < n; ++j)
+          for (std::size_t i = 0; i <= j; ++i) out[i + j * n] = at[0][i + j * m];
+        return out;
+      });
+  return thin_svd(n, n, r.data(), false, true);
 }
 
 Eigenpairs top_eigenpairs(std::size_t n, double* a, std::size_t count) {
@@ -136,6 +234,7 @@ Eigenpairs top_eigenpairs(std::size_t n, double* a, std::size_t count) {
   if (count == 0) return {};
   require_cells(n, n);
   const int in = to_int(n), il = to_int(n - count + 1), iu = in;
+  require_finite_input("dsyevr", a, n * n);
   const double work = 4.0 / 3.0 * double(n) * double(n) * double(n) + 4.0 * double(n) * double(n) * double(count);
   return heeded_call<Eigenpairs>(work, {{a, n * n, false}}, [=](const std::vector<double*>& at) {
     RoutineSeat seat("dsyevr");

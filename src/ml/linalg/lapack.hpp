@@ -30,6 +30,20 @@ struct ThinSvd {
 };
 ThinSvd thin_svd(std::size_t m, std::size_t n, double* a, bool want_u, bool want_vt);
 
+// The singular values and left vectors only (u, m × k, ld m) of a (m × n,
+// ld m; destroyed), k = min(m, n): the steps dgesdd takes (bidiagonal
+// reduction, divide and conquer on the bidiagonal), with the reduction's Q
+// applied to the left vectors alone: the same vectors, without the work of
+// forming the right ones.
+ThinSvd svd_left(std::size_t m, std::size_t n, double* a);
+
+// The singular values and right vectors (vt, n × n, ld n) of a tall a
+// (m × n, ld m, m >= n; destroyed), without its left vectors: the QR
+// factorisation a = Q R (dgeqrf) first, then the SVD of the n × n factor R,
+// whose singular values and right vectors are a's own (Q is orthonormal).
+// Far less work than thin_svd where m is several times n.
+ThinSvd tall_svd_right(std::size_t m, std::size_t n, double* a);
+
 // The `count` largest eigenpairs of the symmetric a (n × n, ld n; its lower
 // triangle is read, the array destroyed) by dsyevr: values in increasing
 // order, vectors n × count (ld n), column i for value i.

@@ -77,10 +77,10 @@ std::vector<double> max_abs_scaler_scales(const MaxAbsScaler& s) {
 
 void max_abs_scaler_transform_into(const MaxAbsScaler& s, const MatrixView& x, std::span<double> out) {
   require_fitted_width(s.n_features, x);
-  std::vector<double> inv = max_abs_scaler_scales(s);
-  for (double& m : inv) m = 1.0 / m;
-  const double* k = inv.data();
-  map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v * k[j]; });
+  const QuotientFactors f = quotient_factors(max_abs_scaler_scales(s));
+  const double* k = f.ratio.data();
+  const double* p = f.power.data();
+  map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v * k[j] * p[j]; });
 }
 
 std::vector<double> max_abs_scaler_transform(const MaxAbsScaler& s, const MatrixView& x) {

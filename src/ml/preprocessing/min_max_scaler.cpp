@@ -88,11 +88,14 @@ std::vector<double> min_max_scaler_scale(const MinMaxScaler& s) {
 
 void min_max_scaler_transform_into(const MinMaxScaler& s, const MatrixView& x, std::span<double> out) {
   require_fitted_width(s.n_features, x);
-  const std::vector<double> f = min_max_scaler_scale(s);
+  std::vector<double> divisors(s.data_range.size());
+  for (std::size_t j = 0; j < divisors.size(); ++j) divisors[j] = scale_from_spread(s.data_range[j]);
+  const QuotientFactors f = quotient_factors(divisors, s.feature_range_max - s.feature_range_min);
   const double* lo = s.data_min.data();
-  const double* k = f.data();
+  const double* k = f.ratio.data();
+  const double* p = f.power.data();
   const double base = s.feature_range_min;
-  map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return (v - lo[j]) * k[j] + base; });
+  map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return (v - lo[j]) * k[j] * p[j] + base; });
 }
 
 std::vector<double> min_max_scaler_transform(const MinMaxScaler& s, const MatrixView& x) {

@@ -109,14 +109,14 @@ void robust_scaler_transform_into(const RobustScaler& s, const MatrixView& x, st
     return;
   }
   require_fitted_width(s.center.size(), x);
-  std::vector<double> inv(s.scale.size());
-  for (std::size_t j = 0; j < inv.size(); ++j) inv[j] = 1.0 / s.scale[j];
+  const QuotientFactors f = quotient_factors(s.scale);
   const double* c = s.center.data();
-  const double* k = inv.data();
+  const double* k = f.ratio.data();
+  const double* p = f.power.data();
   if (s.with_centering && s.with_scaling)
-    map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return (v - c[j]) * k[j]; });
+    map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return (v - c[j]) * k[j] * p[j]; });
   else if (s.with_centering) map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v - c[j]; });
-  else map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v * k[j]; });
+  else map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v * k[j] * p[j]; });
 }
 
 std::vector<double> robust_scaler_transform(const RobustScaler& s, const MatrixView& x) {

@@ -6,6 +6,7 @@
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/parallel.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -99,6 +100,27 @@ inline double floor_1e15(double v) { return v > 1e-15 ? v : 1e-15; }
 inline double scale_from_spread(double spread, double magnitude = 0.0) {
   constexpr double kRounding = 4.0 * 2.220446049250313e-16;
   return spread > 0.0 && spread > kRounding * magnitude ? spread : 1.0;
+}
+
+// numerator / divisor per column as two factors, applied as
+// (v · ratio) · power: the ratio itself where it is finite (power 1, so the
+// product is the plain one), and for a subnormal divisor, whose reciprocal
+// overflows, the ratio over the divisor brought up by 2^1023 (exact) and that
+// power after it. A value the division keeps finite then stays finite.
+struct QuotientFactors {
+  std::vector<double> ratio, power;
+};
+inline QuotientFactors quotient_factors(std::span<const double> divisors, double numerator = 1.0) {
+  QuotientFactors f{std::vector<double>(divisors.size()), std::vector<double>(divisors.size(), 1.0)};
+  for (std::size_t j = 0; j < divisors.size(); ++j) {
+    const double d = divisors[j];
+    f.ratio[j] = numerator / d;
+    if (!std::isfinite(f.ratio[j]) && std::isfinite(numerator) && d != 0.0 && std::fabs(d) < 1.0) {
+      f.ratio[j] = numerator / (d * 0x1p1023);
+      f.power[j] = 0x1p1023;
+    }
+  }
+  return f;
 }
 
 }  // namespace zq::ml::preprocessing

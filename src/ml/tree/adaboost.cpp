@@ -3,6 +3,7 @@
 #include "core/sys/interrupt.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/tree/binning.hpp"
 #include "ml/tree/row_blocks.hpp"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, std::spa
     const double gain = root_impurity - (wl / total) * gl - ((total - wl) / total) * gr;
     if (gain > best.gain) {
       best.gain = gain;
-      best.threshold = (v + next) * 0.5;
+      best.threshold = threshold_between(v, next);
       best.left_code = k <= 1 ? 0 : later_argmax(left);
       best.right_code = k <= 1 ? 0 : later_argmax(right);
     }

@@ -8,6 +8,7 @@
 
 #include "ml/linalg/matrix.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,6 +28,17 @@ struct BinnedTreeData {
 
   const std::uint8_t* column(std::size_t f) const { return bins.data() + f * n_rows; }
 };
+
+// The threshold of a split between the distinct values lo < hi, which
+// sends x <= threshold left: their midpoint, or lo itself where the
+// midpoint rounds onto hi (two neighbouring doubles), so the split stands.
+// Values near the largest double are halved first, where their sum
+// overflows.
+inline double threshold_between(double lo, double hi) {
+  double mid = (lo + hi) * 0.5;
+  if (!std::isfinite(mid)) mid = lo * 0.5 + hi * 0.5;
+  return mid < hi ? mid : lo;
+}
 
 // Refuses what binning cannot order: no rows, or NaN or an infinity anywhere
 // (+inf would get the split threshold (x + inf) / 2 = inf and walk the other

@@ -50,6 +50,10 @@ struct RegressionTree {
   std::size_t max_depth = 10;
   std::size_t min_samples_split = 2;
   std::size_t min_samples_leaf = 1;
+  // A node whose targets vary by no more than this (a variance) is a leaf.
+  // Boosting sets it in the units of its residuals; 0 splits every node
+  // that has any spread.
+  double spread_floor = 0.0;
 };
 
 struct ClassificationTree {

@@ -20,11 +20,19 @@ using detail::softmax_rows;
 void over_rows(std::size_t n_rows, auto&& body) { detail::over_row_blocks(n_rows, 256, body); }
 
 
-RegressionTree stage_tree(const auto& model) {
+// A stage's tree. Its nodes stop where the residuals vary by no more than
+// 1e-15 of their own unit: squared probabilities for the classifier, y's
+// variance for the regressor (so a regressor grows the same trees in any
+// units, and splits on noise left at the rounding of its residuals never
+// feed the next stage).
+constexpr double kResidualSpreadFloor = 1e-15;
+
+RegressionTree stage_tree(const auto& model, double residual_unit = 1.0) {
   RegressionTree t;
   t.max_depth = model.max_depth;
   t.min_samples_split = model.min_samples_split;
   t.min_samples_leaf = model.min_samples_leaf;
+  t.spread_floor = kResidualSpreadFloor * residual_unit;
   return t;
 }
 
@@ -343,12 +351,16 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   over_rows(n, [&](std::size_t b, std::size_t e) {
     for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
   });
+  // y's variance, from the first residuals (y less its mean).
+  double squares = 0.0;
+  for (double v : r) squares += v * v;
+  const double y_variance = std::isfinite(squares) ? squares / static_cast<double>(n) : 0.0;
   TreeLeafRows where;
   const BinnedTreeData data = prepare_tree_data(x);
   const double lr = model.learning_rate;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
     sys::check_interrupt();
-    RegressionTree tree = stage_tree(model);
+    RegressionTree tree = stage_tree(model, y_variance);
     fit_regression_tree_histograms(tree, r, data, &where);
     // Rows in row order give the next stage's residuals in the same pass;
     // through the leaf lists, a pass of their own reads the arrays in order.

@@ -400,7 +400,7 @@ class Builder {
                   Histogram* minus_from, const Search* searches = nullptr);
   // Whether a node is searched for a split at all.
   bool searched(std::size_t n, std::size_t depth, double variance) const {
-    return depth < limits().max_depth && n >= limits().min_samples_split && !(variance <= 0.0);
+    return depth < limits().max_depth && n >= limits().min_samples_split && !(variance <= limits().spread_floor);
   }
   bool every_feature() const { return !limits().max_features || *limits().max_features >= data_.n_features; }
   // Best (bin, gain) of one tree's feature from the node's histogram, the

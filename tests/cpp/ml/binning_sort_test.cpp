@@ -24,7 +24,7 @@ std::vector<double> reference_thresholds(std::vector<double> s) {
   std::vector<double> out(n);
   for (std::size_t j = 0; j + 1 < n; ++j) {
     const std::size_t pos = std::min(u - 1, static_cast<std::size_t>(static_cast<double>(j + 1) * ratio));
-    out[j] = (s[pos - 1] + s[pos]) * 0.5;
+    out[j] = threshold_between(s[pos - 1], s[pos]);
   }
   out[n - 1] = kLastThreshold;
   return out;

@@ -10,6 +10,7 @@
 #include "ml/metrics/clustering/clustering.hpp"
 #include "ml/metrics/regression/regression.hpp"
 
+#include <optional>
 #include <string>
 
 namespace zq::ml {
@@ -51,7 +52,38 @@ LabelPair read_labels(Call& call, const char* a = "y_true", const char* b = "y_p
 struct TargetPair {
   DoubleView t, p;
 };
+std::string shape_text(PyArrayObject* a);
+
+// The array's shape when it holds more than one column (a column vector
+// (n, 1) reads as its values), else nothing.
+std::optional<std::string> several_columns(PyObject* o) {
+  py::Ref array = numpy_array_like(o);
+  if (!array && py::is_ndarray(o)) array = py::Ref::borrow(o);
+  if (!array) return std::nullopt;
+  auto* a = reinterpret_cast<PyArrayObject*>(array.get());
+  if (PyArray_NDIM(a) <= 1 || (PyArray_NDIM(a) == 2 && PyArray_DIM(a, 1) == 1)) return std::nullopt;
+  return shape_text(a);
+}
+
+// A regression metric pairs y_true and y_pred value by value: targets of
+// several outputs are refused naming both shapes.
+void require_single_output(Call& call) {
+  const std::optional<std::string> t = several_columns(call.arg("y_true"));
+  const std::optional<std::string> p = several_columns(call.arg("y_pred"));
+  if (!t && !p) return;
+  auto shape_of = [](PyObject* o, const std::optional<std::string>& wide) {
+    if (wide) return *wide;
+    py::Ref array = numpy_array_like(o);
+    if (!array && py::is_ndarray(o)) array = py::Ref::borrow(o);
+    return array ? shape_text(reinterpret_cast<PyArrayObject*>(array.get())) : std::string("a sequence");
+  };
+  py::raise_value_error("y_true and y_pred must each hold one value per sample (1-D arrays of the same length): got " +
+                        shape_of(call.arg("y_true"), t) + " and " + shape_of(call.arg("y_pred"), p) +
+                        "; targets of several outputs are scored one column at a time");
+}
+
 TargetPair read_targets(Call& call) {
+  require_single_output(call);
   TargetPair out;
   out.t = model_targets_view(call.arg("y_true"), "y_true");
   out.p = model_targets_view(call.arg("y_pred"), "y_pred");

@@ -48,9 +48,15 @@ struct QuantileState : LearnedState {
   static void configure(pre::QuantileTransformer& m, const Params& p) { pre::configure(m, p); }
 };
 
+// X is finite (refused otherwise): a product that is not has overflowed,
+// and is refused in words as the models refuse such values.
 PyObject* poly_out(const pre::PolynomialFeatures& m, const MatrixView& x) {
   pre::polynomial_features_output_cells(m, x);  // refuses a wrong width or a size too large first
-  return run_transform<pre::polynomial_features_transform_into>(m, x, x.n_rows, m.n_terms);
+  require_output_columns(x.n_rows, m.n_terms);
+  NewMatrixArray out = ml_new_matrix_array(x.n_rows, m.n_terms);
+  pre::polynomial_features_transform_into(m, x, out.values);
+  require_finite_result(out.values, "the polynomial features are");
+  return out.array.release();
 }
 void poly_fit(pre::PolynomialFeatures& m, const MatrixView& x) { pre::polynomial_features_fit(m, x.n_cols); }
 
