@@ -8,7 +8,18 @@ namespace zq::html {
 
 namespace {
 
-constexpr bool is_xml_special(unsigned char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+// What the XML writers look at: the five specials, the C0 controls XML 1.0
+// forbids (all but tab, line feed and carriage return) and 0xEF, the lead
+// byte of U+FFFE and U+FFFF.
+struct XmlBytes {
+  bool special[256];
+  constexpr XmlBytes() : special() {
+    for (int c = 0; c < 0x20; ++c) special[c] = c != '\t' && c != '\n' && c != '\r';
+    for (unsigned char c : {'&', '<', '>', '"', '\''}) special[c] = true;
+    special[0xEF] = true;
+  }
+};
+constexpr XmlBytes kXmlBytes{};
 
 std::string_view xml_entity(unsigned char c) {
   switch (c) {
@@ -20,33 +31,88 @@ std::string_view xml_entity(unsigned char c) {
   }
 }
 
+// At a byte the table marks: how many bytes XML cannot hold begin there (0
+// when the text goes on as it is: an 0xEF of any other character).
+size_t forbidden_length(std::string_view text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x20) return 1;
+  if (c != 0xEF || i + 2 >= text.size() || static_cast<unsigned char>(text[i + 1]) != 0xBF) return 0;
+  const auto c2 = static_cast<unsigned char>(text[i + 2]);
+  return c2 == 0xBE || c2 == 0xBF ? 3 : 0;
+}
+
 }  // namespace
+
+size_t xml_forbidden_at(std::string_view text, size_t i) {
+  return kXmlBytes.special[static_cast<unsigned char>(text[i])] ? forbidden_length(text, i) : 0;
+}
 
 void append_xml_escaped(std::string& out, std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
   const char* run = p;
-  for (; p != end; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (!is_xml_special(c)) continue;
+  while (p != end) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (!kXmlBytes.special[c]) {
+      ++p;
+      continue;
+    }
+    if (c >= 0x20 && c != 0xEF) {
+      out.append(run, static_cast<size_t>(p - run));
+      out.append(xml_entity(c));
+      run = ++p;
+      continue;
+    }
+    const size_t drop = forbidden_length(text, static_cast<size_t>(p - text.data()));
+    if (drop == 0) {
+      ++p;
+      continue;
+    }
     out.append(run, static_cast<size_t>(p - run));
-    out.append(xml_entity(c));
-    run = p + 1;
+    p += drop;
+    run = p;
   }
   out.append(run, static_cast<size_t>(end - run));
 }
 
 char* put_xml_escaped(char* p, std::string_view text) {
-  for (const char c : text) {
-    if (!is_xml_special(static_cast<unsigned char>(c))) {
-      *p++ = c;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!kXmlBytes.special[c]) {
+      *p++ = static_cast<char>(c);
+      ++i;
       continue;
     }
-    const std::string_view e = xml_entity(static_cast<unsigned char>(c));
-    std::memcpy(p, e.data(), e.size());
-    p += e.size();
+    if (c >= 0x20 && c != 0xEF) {
+      const std::string_view e = xml_entity(c);
+      std::memcpy(p, e.data(), e.size());
+      p += e.size();
+      ++i;
+      continue;
+    }
+    const size_t drop = forbidden_length(text, i);
+    if (drop == 0) *p++ = static_cast<char>(c);
+    i += drop == 0 ? 1 : drop;
   }
   return p;
+}
+
+std::string xml_allowed_text(std::string_view text) {
+  std::string out;
+  size_t run = 0;
+  bool any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t drop = xml_forbidden_at(text, i);
+    if (drop == 0) continue;
+    if (!any) out.reserve(text.size());
+    any = true;
+    out.append(text.substr(run, i - run));
+    run = i + drop;
+    i += drop - 1;
+  }
+  if (!any) return std::string(text);
+  out.append(text.substr(run));
+  return out;
 }
 
 std::string xml_escaped(std::string_view text) {

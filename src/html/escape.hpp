@@ -9,12 +9,21 @@
 namespace zq::html {
 
 // XML text and attribute values (one rule for both): & < > " ' become
-// entities, everything else is copied. The common case is one block copy.
+// entities, the characters XML 1.0 forbids are dropped (see
+// xml_allowed_text), everything else is copied. The common case is one
+// block copy.
 void append_xml_escaped(std::string& out, std::string_view text);
 // The same into `p`, which has room for 6 bytes per byte of `text`; the end.
 char* put_xml_escaped(char* p, std::string_view text);
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
+
+// The text without the characters XML 1.0 forbids: the C0 controls other
+// than tab, line feed and carriage return, U+FFFE and U+FFFF. Markup stays
+// markup: this is the cleaning for a document already written.
+std::string xml_allowed_text(std::string_view text);
+// How many bytes of a forbidden character begin at text[i] (0 for none).
+size_t xml_forbidden_at(std::string_view text, size_t i);
 
 // The reverse for the entities these writers produce (&quot; &amp; &lt; &gt;
 // &#39; &apos;); any other "&" is copied as it stands.

@@ -3,6 +3,7 @@
 #include "core/text/json/value.hpp"
 #include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
+#include "html/escape.hpp"
 
 #include <charconv>
 
@@ -11,14 +12,21 @@ namespace zq::html {
 void append_fact_text(std::string& out, std::string_view text) {
   const size_t start = out.size();
   json::append_string(out, text, json::Escape::Script);
-  if (text.find('&') == std::string_view::npos) return;
-  // Inside a JSON string an '&' stands only for itself: its escape keeps the
-  // value and no XML reader sees a reference.
+  if (text.find_first_of("&>\xEF") == std::string_view::npos) return;
+  // Inside a JSON string an '&' or a '>' stands only for itself: their
+  // escapes keep the value, and no XML reader sees a reference or the end
+  // of a section ("]]>"). U+FFFE and U+FFFF, which XML cannot hold at all,
+  // are written as escapes too.
   std::string tail = out.substr(start);
   out.resize(start);
-  for (char c : tail) {
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const char c = tail[i];
     if (c == '&') out += "\\u0026";
-    else out += c;
+    else if (c == '>') out += "\\u003e";
+    else if (html::xml_forbidden_at(tail, i) == 3) {
+      out += tail[i + 2] == '\xBE' ? "\\ufffe" : "\\uffff";
+      i += 2;
+    } else out += c;
   }
 }
 

@@ -5,8 +5,8 @@
 // index (data-idx) or the word "idx" (the card index itself). A mark's own
 // attribute, where it has one, comes before the page's facts. The page
 // scripts read it (svg.zqFact in the shared script); so do the page readers
-// here. The JSON text needs no XML unescaping: '&' and '<' are written as
-// JSON escapes.
+// here. The JSON text needs no XML unescaping: '&', '<' and '>' (and the
+// characters XML forbids) are written as JSON escapes.
 #pragma once
 #include <optional>
 #include <string>
@@ -18,8 +18,9 @@ namespace zq::html {
 inline constexpr std::string_view kMarkFactsOpen = "<metadata class=\"zq-facts\">";
 inline constexpr std::string_view kMarkFactsClose = "</metadata>";
 
-// A JSON string literal that can stand in XML text and in a script: '<' and
-// '&' as \u003c and \u0026, the other escapes as JSON writes them.
+// A JSON string literal that can stand in XML text and in a script: '<',
+// '>' and '&' as \u003c, \u003e and \u0026, U+FFFE and U+FFFF as \ufffe and
+// \uffff, the other escapes as JSON writes them.
 void append_fact_text(std::string& out, std::string_view text);
 
 // The facts element's JSON text in the first SVG of `page` (empty without one).

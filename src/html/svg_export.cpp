@@ -819,33 +819,6 @@ std::string page_background_css(std::string_view page, std::string_view behind) 
   return std::string(behind);
 }
 
-std::string xml_allowed_text(std::string_view text) {
-  auto forbidden_at = [&](size_t i) -> size_t {  // bytes to drop at i, 0 for none
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20) return c == '\t' || c == '\n' || c == '\r' ? 0 : 1;
-    if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF) {
-      const auto c2 = static_cast<unsigned char>(text[i + 2]);
-      if (c2 == 0xBE || c2 == 0xBF) return 3;
-    }
-    return 0;
-  };
-  std::string out;
-  size_t run = 0;
-  bool any = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t drop = forbidden_at(i);
-    if (drop == 0) continue;
-    if (!any) out.reserve(text.size());
-    any = true;
-    out.append(text.substr(run, i - run));
-    run = i + drop;
-    i += drop - 1;
-  }
-  if (!any) return std::string(text);
-  out.append(text.substr(run));
-  return out;
-}
-
 SvgExport standalone_svg(std::string_view page) { return export_page(page, 0, ExportWay{}); }
 
 namespace {

@@ -55,8 +55,4 @@ std::vector<std::string> composed_cell_pages(std::string_view page);
 // frame's colour where a composed page holds it).
 std::string page_background_css(std::string_view page, std::string_view behind = "#ffffff");
 
-// The text without the characters XML 1.0 forbids (C0 controls other than
-// tab, line feed and carriage return; U+FFFE and U+FFFF).
-std::string xml_allowed_text(std::string_view text);
-
 }  // namespace zq::html

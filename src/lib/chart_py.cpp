@@ -187,7 +187,8 @@ PyObject* to_svg(Call& call) {
     case SvgCut::Malformed: py::raise_value_error("Malformed SVG");
     case SvgCut::Ok: break;
   }
-  return py::new_text(svg);
+  // Whatever a page holds, the SVG handed out is well-formed XML.
+  return py::new_text(html::xml_allowed_text(svg));
 }
 
 PyObject* getstate(Call& call) {

@@ -70,7 +70,7 @@ def test_builder_keywords_are_case_sensitive_and_collected():
 
 
 def test_builder_lone_surrogate_title():
-    with pytest.raises(UnicodeEncodeError):
+    with pytest.raises(ValueError, match=r"^argument 'title': the text cannot be stored as UTF-8 \(the lone surrogate U\+D800 at index 0\)"):
         zavaroza.build_bar_chart("\ud800")
 
 

@@ -24,8 +24,8 @@ HARD_DATA = {
 
 
 def tick_number(text):
-    """The value a tick text stands for: 2B, -1.5k, 0.5e-6, 1234, 0.20."""
-    text = text.strip()
+    """The value a tick text stands for: 2B, -1.5k, 0.5e-6, 1234, 0.20, 9,007,199,254,740,992."""
+    text = text.strip().replace(",", "")
     if text and text[-1] in SUFFIX:
         return float(text[:-1]) * SUFFIX[text[-1]]
     return float(text)

@@ -190,11 +190,18 @@ def test_command_inputs():
     assert "zq-gl" in svg_of(z.build_grouped_bar("", ["a"], [5], gridlines=True))
 
 
+def icon_count(svg):
+    """The pictogram's icons: the rounded squares of each category's one path."""
+    paths = re.findall(r'<g data-idx="\d+" data-slot="\d+"[^>]*><rect [^>]*/>(?:<path d="([^"]*)")?', svg)
+    return sum(len(re.findall(r"[Mm]-?\d+,-?\d+h\d+a3,3 0 0 1 3,3v\d+a3,3 0 0 1-3,3h-\d+a3,3 0 0 1-3-3v-\d+a3,3 0 0 1 3-3z", d))
+               for d in paths)
+
+
 def test_pictogram_refuses_a_page_too_large():
     with pytest.raises(ValueError, match=r"^pictogram needs 1000000000 icons, more than 1000000: raise units_per_icon$"):
         z.build_bar("", ["a"], [1e9], variant="icon")
     chart = z.build_bar("", ["a"], [1e9], variant="icon", units_per_icon=1e4)
-    assert len(re.findall(r'rx="3" fill=', svg_of(chart))) == 100000
+    assert icon_count(svg_of(chart)) == 100000
 
 
 @pytest.mark.parametrize("values, units, unit_text, value_text, icons, caption_y", [
@@ -210,7 +217,7 @@ def test_pictogram_unit_reads_the_data(values, units, unit_text, value_text, ico
     assert f'<text x="50" y="{caption_y}" font-family="Arial,sans-serif" font-size="10" fill="#6b7280">' \
            f'Each icon = {unit_text} u</text>' in svg
     assert f'>{value_text}</text>' in svg
-    assert len(re.findall(r'rx="3" fill=', svg)) == icons
+    assert icon_count(svg) == icons
 
 
 def test_grouped_stacked_and_marimekko_pages():

@@ -32,3 +32,28 @@ def test_legend_click_hides_its_series(grouped):
     settle(grouped)
     assert visible(1) == [False] * 3
     assert visible(0) == [True] * 3
+
+
+def test_pictogram_values_stay_above_their_columns_after_a_legend_click(open_page):
+    # A category hidden: the others close up, each value still above its own
+    # icons' box (never moved down into a full column).
+    chart = z.bar("P", labels=["a", "b", "c"], values=[10, 3, 10], variant="pictogram").legend()
+    page = open_page(chart, "pictogram.html")
+
+    def placed():
+        return page.evaluate("""() => [...document.querySelectorAll('svg g[data-slot]')].map(g => {
+            const v = document.querySelector(`text[data-of="${g.getAttribute('data-idx')}"]`).getBoundingClientRect();
+            const icons = g.querySelector('path').getBoundingClientRect();
+            return [g.getAttribute('data-idx'), getComputedStyle(g).display !== 'none', v.bottom, icons.top,
+                    (v.left + v.right) / 2, (icons.left + icons.right) / 2];
+        })""")
+
+    before = {p[0]: p for p in placed()}
+    page.dispatch_event('g[data-leg-se="a"]', "click")
+    settle(page)
+    after = {p[0]: p for p in placed() if p[1]}
+    assert sorted(after) == ["1", "2"]
+    for idx, (_, _, value_bottom, icons_top, value_mid, icons_mid) in after.items():
+        assert value_bottom == pytest.approx(before[idx][2], abs=0.5) and value_bottom <= icons_top
+        # Across, it keeps its drawn place beside its icons.
+        assert value_mid - icons_mid == pytest.approx(before[idx][4] - before[idx][5], abs=0.5)

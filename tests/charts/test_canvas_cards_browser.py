@@ -41,6 +41,9 @@ CASES = {
         ([TOP - 1 - 2 * i for i in range(300)], with_tiny_values(300)),
     "past 2^53 on a narrow axis, normal values":
         ([TOP + 2 * i for i in range(300)], np.random.default_rng(4).standard_normal(300).tolist()),
+    # Values that differ only in their last digits: an axis between them.
+    "one unit in the last place apart, 1e-8 apart beside 1.2e8":
+        ([1 + (i % 30) * 2.0**-52 for i in range(300)], [123456789.123456789 + (i % 37) * 1e-8 for i in range(300)]),
 }
 
 

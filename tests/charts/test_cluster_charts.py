@@ -52,8 +52,11 @@ def test_kmeans_page_groups_centres_and_pixels():
     # where that value puts it.
     cards = sorted((float(p[4]), float(p[5])) for g in groups for p in g)
     assert cards == sorted((float(f"{x:.5g}"), float(f"{y:.5g}")) for x, y in zip(xs, ys))
+    # The y data cross zero: a general axis with a zero tick, which places them.
+    min_y, range_y = float(var(chart, "minY")), float(var(chart, "rY"))
+    assert min_y <= min(ys) and min_y + range_y >= max(ys) and "[0.25,'0']" in s
     expect = {(int(min(max((x - -50.0) * (pw / 150.0), 0), pw - 1)),
-               int(min(max(ph - (y - min(ys)) * (ph / (max(ys) - min(ys))), 0), ph - 1))) for x, y in cards}
+               int(min(max(ph - (y - min_y) * (ph / range_y), 0), ph - 1))) for x, y in cards}
     assert {(p[2], p[3]) for g in groups for p in g} == expect
     assert re.search(r"CPX=\[\d+,\d+\],CPY=\[\d+,\d+\]", s) and ",NOTE='inertia: " in s
 

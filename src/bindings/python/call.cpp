@@ -1,5 +1,7 @@
 #include "bindings/python/call.hpp"
 
+#include "bindings/python/lone_surrogates.hpp"
+
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -39,6 +41,7 @@ bool is_none_default(const Parameter& p) { return !p.required && p.default_text 
 
 std::string_view Call::text(std::string_view name) const {
   if (arg(name) == nullptr) return default_text(name);
+  if (PyUnicode_Check(arg(name))) refuse_lone_surrogates(name, arg(name));
   return convert(name, to_text);
 }
 
@@ -53,6 +56,7 @@ std::optional<std::string_view> Call::opt_text(std::string_view name) const {
     if (arg(name) == nullptr && !is_none_default(param(name))) return default_text(name);
     return std::nullopt;
   }
+  if (PyUnicode_Check(arg(name))) refuse_lone_surrogates(name, arg(name));
   return convert(name, to_text);
 }
 

@@ -458,10 +458,11 @@ function barInit(){
         put(e,'points',pts.join(' '));
       }else{
         // A text stays inside the plot along the value axis (a label beyond
-        // a bar that ends at the plot's edge moves in over the bar's end).
+        // a bar that ends at the plot's edge moves in over the bar's end);
+        // an icon column's value stands above its column's box, as drawn.
         var p=point(num(e,'x'),num(e,'y'));
         if(H)p[0]=Math.max(L+2,Math.min(p[0],L+Wd-2));
-        else p[1]=Math.max(T+8,Math.min(p[1],T+Ht-2));
+        else if(mode!=='icons')p[1]=Math.max(T+8,Math.min(p[1],T+Ht-2));
         set(e,{x:p[0],y:p[1]});
         // A total's label shows its new amount; a step's share is counted
         // again on the total before it.

@@ -254,4 +254,34 @@ void write_fifth_ticks(std::string& out, const Extent& x, const Extent& y) {
   out.append(";");
 }
 
+PageAxes page_axes(std::span<const double> x, std::span<const double> y, int32_t left, int32_t plot_w, int32_t width,
+                   int32_t y_title) {
+  PageAxes a;
+  a.ex = extent_of(x);
+  a.ey = extent_of(y);
+  auto axis_of = [&](std::span<const double> v, const Extent& e, double room, double extent) {
+    ValueAxisRequest q;
+    q.data = finite_range(v);
+    q.proposal = {e.min, e.range(), 5, push_fifth_tick_label};
+    q.label_room = room;
+    q.extent_px = extent;
+    return value_axis(q);
+  };
+  a.y = axis_of(y, a.ey, left - 4, 0);
+  a.left = std::max<int32_t>(left, a.y.kept ? 0 : sat_sum(int64_t{axis_margin_for(a.y, 4)} + y_title));
+  a.plot_w = sat_sum(int64_t{plot_w} - (a.left - left));
+  a.x = axis_of(x, a.ex, 2.0 * std::min<int64_t>(a.left, int64_t{width} - a.left - a.plot_w), a.plot_w);
+  a.kept = a.x.kept && a.y.kept;
+  a.min_x = a.x.min;
+  a.range_x = a.x.span;
+  a.min_y = a.y.min;
+  a.range_y = a.y.span;
+  return a;
+}
+
+void write_page_axes_ticks(std::string& out, const PageAxes& a, int32_t width) {
+  if (a.kept) write_fifth_ticks(out, a.ex, a.ey);
+  else write_axis_ticks(out, a.x, a.y, a.left, a.plot_w, width);
+}
+
 }  // namespace zq::plot::canvas

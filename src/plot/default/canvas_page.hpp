@@ -13,18 +13,20 @@
 
 #include "plot/default/canvas_values.hpp"
 
-namespace zq::plot {
-class ValueAxis;
-}
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot::canvas {
 
 // The smallest and largest value of a list (NaN takes no part), and the range
-// a page scales by, never below 1e-12.
+// a page scales by: the values' own however narrow (1 + 2^-52 beside 1), 1e-12
+// for one value (never below 1e-300, so that a pixel scale stays finite).
 struct Extent {
   double min = std::numeric_limits<double>::infinity();
   double max = -std::numeric_limits<double>::infinity();
-  double range() const { return std::max(max - min, 1e-12); }
+  double range() const {
+    const double d = max - min;
+    return d > 0.0 ? std::max(d, 1e-300) : 1e-12;
+  }
 };
 Extent extent_of(std::span<const double> values);
 
@@ -86,5 +88,23 @@ void write_axis_ticks(std::string& out, const ValueAxis& x, const ValueAxis& y, 
 void write_fifth_ticks(std::string& out, const Extent& x, const Extent& y);
 // The family's tick text of one value.
 void push_fifth_tick_label(std::string& out, double v);
+
+// The two value axes of a canvas point page: the family's fifths of each
+// extent while they tell the truth, else general axes over the data (a
+// narrow range far from zero, tick texts too wide), by which the page then
+// places its points. General y ticks wider than the usual margin widen it,
+// with `y_title` px beside them for the y title.
+struct PageAxes {
+  ValueAxis x, y;
+  bool kept = true;          // both are the fifths
+  int32_t left = 0, plot_w = 0;
+  double min_x = 0.0, range_x = 1.0, min_y = 0.0, range_y = 1.0;  // what points are placed by
+  Extent ex, ey;             // the data's
+};
+// `left` and `plot_w` are the page's usual ones, `width` the canvas'.
+PageAxes page_axes(std::span<const double> x, std::span<const double> y, int32_t left, int32_t plot_w, int32_t width,
+                   int32_t y_title);
+// "var YT=[...],XT=[...];" for the axes: the fifths, or the general ticks.
+void write_page_axes_ticks(std::string& out, const PageAxes& a, int32_t width);
 
 }  // namespace zq::plot::canvas

@@ -31,16 +31,18 @@ using canvas::extent_of;
 
 struct Plot {
   int32_t left, top, width, height, plot_w, plot_h;
-  Extent ex, ey;
-  double sx() const { return plot_w / ex.range(); }
-  double sy() const { return plot_h / ey.range(); }
+  canvas::PageAxes axes;  // the points are placed by their min and range
+  double sx() const { return plot_w / axes.range_x; }
+  double sy() const { return plot_h / axes.range_y; }
 };
 
 Plot plot_of(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const double> x,
-             std::span<const double> y) {
-  Plot p{left, top, std::max(width, kMinWidth), std::max(height, kMinHeight), 0, 0, extent_of(x), extent_of(y)};
-  p.plot_w = p.width - 246;
+             std::span<const double> y, bool y_title) {
+  Plot p{left, top, std::max(width, kMinWidth), std::max(height, kMinHeight), 0, 0, {}};
   p.plot_h = p.height - 84;
+  p.axes = canvas::page_axes(x, y, left, p.width - 246, p.width, y_title ? 20 : 0);
+  p.left = p.axes.left;
+  p.plot_w = p.axes.plot_w;
   return p;
 }
 
@@ -54,7 +56,7 @@ void pack_groups(canvas::PageData& d, const Plot& p, const canvas::AxisValues& x
   d.members.assign(groups, {});
   std::unordered_set<uint64_t> seen;
   const bool dedup = n > kDedupPoints;
-  const canvas::Placement at(p.ex.min, p.ex.range(), p.ey.min, p.ey.range(), p.plot_w, p.plot_h);
+  const canvas::Placement at(p.axes.min_x, p.axes.range_x, p.axes.min_y, p.axes.range_y, p.plot_w, p.plot_h);
   if (dedup) seen.reserve(std::min<size_t>(n, static_cast<size_t>(p.plot_w) * static_cast<size_t>(p.plot_h)));
   for (size_t i = 0; i < n; ++i) {
     const size_t g = group_of(i);
@@ -71,11 +73,11 @@ void pack_groups(canvas::PageData& d, const Plot& p, const canvas::AxisValues& x
 }
 
 // Page head, frame and the page script of `d` (the family's fifths of
-// each extent as ticks), to the page's end.
+// each extent as ticks, while they tell the truth), to the page's end.
 std::string write_page(std::string_view title, const Plot& p, size_t n, canvas::PageData& d) {
-  canvas::write_fifth_ticks(d.ticks, p.ex, p.ey);
+  canvas::write_page_axes_ticks(d.ticks, p.axes, p.width);
   return canvas::write_canvas_page(title, {html::next_page_id(), p.left, p.top, p.plot_w, p.plot_h, p.width, p.height,
-                                           p.ex.min, p.ey.min, p.ex.range(), p.ey.range(), n, title},
+                                           p.axes.min_x, p.axes.min_y, p.axes.range_x, p.axes.range_y, n, title},
                                    d);
 }
 
@@ -107,20 +109,20 @@ std::string render_kmeans_chart(const KMeansChartOptions& o) {
                                    : ml::cluster::kmeans_fit_multi_init(rows, n, 2, o.k, o.max_iter, o.tol, 1);
   const size_t m = fit.centroids.size() / 2;
   if (m == 0) return {};
-  const Plot p = plot_of(56, 36, o.width, o.height, o.x, o.y);
+  const Plot p = plot_of(56, 36, o.width, o.height, o.x, o.y, !o.y_label.empty());
   canvas::PageData d;
   d.colours = palette_collect_hex_colors(o.palette, 0, m);
   d.names.reserve(m);
   for (size_t j = 0; j < m; ++j) d.names.push_back("Cluster " + std::to_string(j + 1));
-  const auto [xs, ys] = canvas::read_axes(o.x.first(n), p.ex.range(), o.y.first(n), p.ey.range());
+  const auto [xs, ys] = canvas::read_axes(o.x.first(n), p.axes.ex.range(), o.y.first(n), p.axes.ey.range());
   pack_groups(d, p, xs, ys, n, m, [&](size_t i) {
     return std::min(static_cast<size_t>(std::max(fit.labels[i], 0)), m - 1);
   });
   d.centre_x.resize(m);
   d.centre_y.resize(m);
   for (size_t j = 0; j < m; ++j) {
-    d.centre_x[j] = centre_pixel(p.left, (fit.centroids[2 * j] - p.ex.min) * p.sx(), p.plot_w);
-    d.centre_y[j] = centre_pixel(p.top, p.plot_h - (fit.centroids[2 * j + 1] - p.ey.min) * p.sy(), p.plot_h);
+    d.centre_x[j] = centre_pixel(p.left, (fit.centroids[2 * j] - p.axes.min_x) * p.sx(), p.plot_w);
+    d.centre_y[j] = centre_pixel(p.top, p.plot_h - (fit.centroids[2 * j + 1] - p.axes.min_y) * p.sy(), p.plot_h);
   }
   d.gridlines = o.gridlines;
   d.title = o.title;
@@ -157,13 +159,13 @@ std::string dbscan_render_canvas(std::string_view heading, std::span<const doubl
   const size_t n = std::min({x.size(), y.size(), labels.size()});
   if (n == 0) return {};
   const size_t groups = static_cast<size_t>(k) + 1;
-  const Plot p = plot_of(65, 63, width, height, x, y);
+  const Plot p = plot_of(65, 63, width, height, x, y, !y_label.empty());
   canvas::PageData d;
   d.colours = palette_collect_hex_colors(palette, 0, groups);
   d.names.reserve(groups);
   for (size_t g = 0; g + 1 < groups; ++g) d.names.push_back("Cluster " + std::to_string(g));  // at most 22 bytes
   d.names.emplace_back("Bruit (Noise)");
-  const auto [xs, ys] = canvas::read_axes(x.first(n), p.ex.range(), y.first(n), p.ey.range());
+  const auto [xs, ys] = canvas::read_axes(x.first(n), p.axes.ex.range(), y.first(n), p.axes.ey.range());
   pack_groups(d, p, xs, ys, n, groups, [&](size_t i) {
     const int32_t l = labels[i];
     return (l < 0 || static_cast<uint64_t>(l) > k) ? groups - 1 : static_cast<size_t>(l);

@@ -31,30 +31,14 @@ std::vector<std::string> palette_collect_hex_colors(std::span<const uint32_t> pa
 
 std::string scatter_render_canvas(const CanvasScatterInput& in) {
   const size_t n = std::min(in.x_values.size(), in.y_values.size());
-  const canvas::Extent ex = canvas::extent_of(in.x_values), ey = canvas::extent_of(in.y_values);
   const bool grouped = !in.color_groups.empty();
   const int32_t W = in.width, H = in.height;
   const int32_t ph = sat_sum(int64_t{H} - 84);
-  // The page's fifths of each extent while they tell the truth, else the
-  // general axes, whose ticks the page then draws as given.
-  auto axis_of = [&](std::span<const double> v, const canvas::Extent& e, double room, double extent) {
-    ValueAxisRequest q;
-    q.data = finite_range(v);
-    q.proposal = {e.min, e.range(), 5, canvas::push_fifth_tick_label};
-    q.label_room = room;
-    q.extent_px = extent;
-    return value_axis(q);
-  };
-  // General y ticks wider than the usual margin widen it (never cut at the
-  // canvas's edge); the y title keeps its strip beside them.
-  const ValueAxis ay = axis_of(in.y_values, ey, 52, 0);
-  const int32_t left =
-      std::max<int32_t>(56, ay.kept ? 0 : sat_sum(int64_t{axis_margin_for(ay, 4)} + (in.y_label.empty() ? 0 : 20)));
-  const int32_t pw = sat_sum(int64_t{W} - (grouped ? 246 : 76) - (left - 56));
-  const ValueAxis ax = axis_of(in.x_values, ex, 2.0 * std::min<int64_t>(left, int64_t{W} - left - pw), pw);
-  const bool kept = ax.kept && ay.kept;
-  const double x_min = ax.min, x_max = kept ? ex.max : ax.min + ax.span, y_min = ay.min;
-  const double rx = ax.span, ry = ay.span;
+  const canvas::PageAxes axes =
+      canvas::page_axes(in.x_values, in.y_values, 56, sat_sum(int64_t{W} - (grouped ? 246 : 76)), W, in.y_label.empty() ? 0 : 20);
+  const int32_t left = axes.left, pw = axes.plot_w;
+  const double x_min = axes.min_x, x_max = axes.kept ? axes.ex.max : axes.min_x + axes.range_x, y_min = axes.min_y;
+  const double rx = axes.range_x, ry = axes.range_y;
 
   std::vector<std::string> names, colours;
   std::vector<int32_t> group_of;
@@ -101,8 +85,7 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   d.x_label = in.x_label;
   d.y_label = in.y_label;
   d.escape = js_escape_single_quoted;
-  if (kept) canvas::write_fifth_ticks(d.ticks, ex, ey);
-  else canvas::write_axis_ticks(d.ticks, ax, ay, left, pw, W);
+  canvas::write_page_axes_ticks(d.ticks, axes, W);
   // The curve is placed for the plot's corner at (56, 36).
   if (curve)
     for (const auto& [x, y] : *curve) d.curve.emplace_back(sat_sum(int64_t{x} + (left - 56)), y);

@@ -9,6 +9,30 @@ TEST(Escape, HtmlText) {
   EXPECT_EQ(html_escape_text("&amp;"), "&amp;amp;");
 }
 
+// One cleaning for XML: the document cleaner drops what XML 1.0 forbids and
+// keeps markup; the text escapers drop the same characters as they escape,
+// in both their forms.
+TEST(Escape, XmlDropsWhatXmlForbids) {
+  struct Case {
+    std::string text, allowed, escaped;
+  };
+  const Case cases[] = {
+      {"a\x01" "b\tc\nd\re\x1f\x7f", "ab\tc\nd\re\x7f", "ab\tc\nd\re\x7f"},
+      {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "xyz\xEF\xBF\xBD", "xyz\xEF\xBF\xBD"},
+      {std::string("n\0l", 3), "nl", "nl"},
+      {"plain \xC3\xA9 \xEF\xBC\xA1", "plain \xC3\xA9 \xEF\xBC\xA1", "plain \xC3\xA9 \xEF\xBC\xA1"},
+      {"<b>\x0b]]>\x1b&\xEF\xBF", "<b>]]>&\xEF\xBF", "&lt;b&gt;]]&gt;&amp;\xEF\xBF"},
+      {"\xEF\xBF\xBF", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(xml_allowed_text(c.text), c.allowed);
+    EXPECT_EQ(xml_escaped(c.text), c.escaped);
+    std::string room(c.text.size() * 6, '?');
+    room.resize(static_cast<size_t>(put_xml_escaped(room.data(), c.text) - room.data()));
+    EXPECT_EQ(room, c.escaped);
+  }
+}
+
 TEST(Escape, Srcdoc) { EXPECT_EQ(srcdoc_escape("<a href=\"x&y\">'</a>"), "<a href=&quot;x&amp;y&quot;>'</a>"); }
 
 // The word-at-a-time scan must find every '&' and '"' wherever it falls in a

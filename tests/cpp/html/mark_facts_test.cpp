@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/text/json/value.hpp"
+#include "html/escape.hpp"
 #include "html/mark_facts.hpp"
 #include "plot/statistical/common/mark_facts.hpp"
 
@@ -12,11 +13,12 @@ using namespace zq;
 // A text in the facts reads back as itself from the JSON, and never leaves
 // an XML reader a reference or a tag to see.
 TEST(MarkFacts, TextsStandInXmlAndReadBack) {
-  for (const std::string text : {"plain", "a&b", "<script>", "q\"uote\\", "line\nbreak", "\xE2\x80\x94 dash &amp;"}) {
+  for (const std::string text : {"plain", "a&b", "<script>", "q\"uote\\", "line\nbreak", "\xE2\x80\x94 dash &amp;",
+                                 "a]]>b", "\x0b\x1b end", "x\xEF\xBF\xBEy\xEF\xBF\xBF\xEF\xBC\xA1"}) {
     std::string out;
     html::append_fact_text(out, text);
-    EXPECT_EQ(out.find('&'), std::string::npos) << out;
-    EXPECT_EQ(out.find('<'), std::string::npos) << out;
+    EXPECT_EQ(out.find_first_of("&<>"), std::string::npos) << out;
+    EXPECT_EQ(html::xml_allowed_text(out), out);
     EXPECT_EQ(json::parse(out).as_string(), text);
   }
 }

@@ -9,7 +9,6 @@ namespace {
 
 using zq::html::page_background_css;
 using zq::html::standalone_svg;
-using zq::html::xml_allowed_text;
 
 std::string page(std::string_view head_css, std::string_view svg) {
   std::string p = "<!DOCTYPE html><html><head><title>t</title><style>";
@@ -85,13 +84,6 @@ TEST(SvgExport, GridCellsNestedWithTheirOwnIds) {
   EXPECT_NE(e.svg.find("<svg x=\"10\" y=\"70\" width=\"100\""), std::string::npos);
   for (const char* id : {"id=\"c0-g0\"", "url(#c1-g0)", "id=\"c2-g0\""}) EXPECT_NE(e.svg.find(id), std::string::npos);
   EXPECT_EQ(e.svg.find("&quot;"), std::string::npos);
-}
-
-TEST(SvgExport, DropsWhatXmlForbids) {
-  EXPECT_EQ(xml_allowed_text("a\x01" "b\tc\nd\re\x1f\x7f"), "ab\tc\nd\re\x7f");
-  EXPECT_EQ(xml_allowed_text("x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD"), "xyz\xEF\xBF\xBD");
-  EXPECT_EQ(xml_allowed_text(std::string("n\0l", 3)), "nl");
-  EXPECT_EQ(xml_allowed_text("plain \xC3\xA9"), "plain \xC3\xA9");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "bindings/commands/charts/kwargs_py.hpp"
 #include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "bindings/commands/charts/table_for_one_series_py.hpp"
+#include "bindings/python/lone_surrogates.hpp"
 #include "html/escape.hpp"
 #include "lib/chart.hpp"
 #include "lib/chart_drawing.hpp"
@@ -26,6 +27,24 @@ namespace {
 
 // Background colours go into the page's CSS: a text that could end the rule
 // or the style element is refused here rather than dropped by the page.
+// Texts UTF-8 cannot hold are refused before any is read, naming where they
+// stand: the labels, the values and every keyword.
+void check_texts(const BuilderArgs& args, const BuilderArgs* given) {
+  auto changed = [&](PyObject* now, PyObject* before) { return given == nullptr || now != before; };
+  if (changed(args.labels, given ? given->labels : nullptr)) py::refuse_lone_surrogates("labels", args.labels);
+  if (changed(args.values, given ? given->values : nullptr)) py::refuse_lone_surrogates("values", args.values);
+  if (!args.kwargs || !PyDict_Check(args.kwargs) || !changed(args.kwargs, given ? given->kwargs : nullptr)) return;
+  Py_ssize_t pos = 0;
+  PyObject* key = nullptr;
+  PyObject* value = nullptr;
+  while (PyDict_Next(args.kwargs, &pos, &key, &value)) {
+    if (!PyUnicode_Check(key)) continue;
+    const char* name = PyUnicode_AsUTF8(key);
+    if (name == nullptr) throw py::ErrorAlreadySet{};
+    py::refuse_lone_surrogates(name, value);
+  }
+}
+
 void check_css_keywords(PyObject* kwargs) {
   if (!kwargs) return;
   for (const char* key : {"background", "bg_color"}) {
@@ -97,10 +116,12 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
                       MissingRule draws_missing, ViewDraws view_draws) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(given.kwargs);
+  check_texts(given, nullptr);
   // What the user handed over, read into plain forms (or refused) first.
   ChartRecordReader reader(given.title);
   const BuilderInputs inputs(given, reader);
   const BuilderArgs& args = inputs.args();
+  check_texts(args, &given);  // what a container gave up as texts
   html::PageText page;
   std::optional<All> drawn_from;  // the options the page was drawn from
   {

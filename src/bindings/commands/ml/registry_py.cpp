@@ -109,25 +109,8 @@ std::unordered_map<std::string, V> read_map(PyObject* o, F&& value) {
 }
 
 // A text argument as UTF-8; one that cannot be encoded (a lone surrogate)
-// is refused naming the argument.
-std::string text_argument(const Call& call, const char* name) {
-  PyObject* o = call.arg(name);
-  if (PyUnicode_Check(o) && PyUnicode_AsUTF8AndSize(o, nullptr) == nullptr) {
-    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) py::throw_current_error();
-    PyErr_Clear();
-    std::string where;
-    for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(o) && where.empty(); ++i) {
-      const Py_UCS4 c = PyUnicode_READ_CHAR(o, i);
-      if (c < 0xD800 || c > 0xDFFF) continue;
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      where = " (the lone surrogate " + std::string(code) + " at index " + std::to_string(i) + ")";
-    }
-    py::raise_value_error(std::string("argument '") + name + "': the text cannot be stored as UTF-8" + where +
-                          "; give text without unpaired surrogates");
-  }
-  return std::string(call.text(name));
-}
+// is refused naming the argument (the call's own text reading does it).
+std::string text_argument(const Call& call, const char* name) { return std::string(call.text(name)); }
 
 }  // namespace
 

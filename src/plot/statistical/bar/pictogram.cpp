@@ -32,6 +32,27 @@ double units_of(const BarOptions& o) {
   return nice_step(largest / (2.0 * per_column_of(o)));
 }
 
+// One icon, a square of side `side` with corners of radius 3 whose top
+// edge starts 3 px right of its left side, as path data: the first of a
+// path moves there ("M"), each next one moves from where the one before
+// started ("m"), which is where that one's "z" left the pen.
+char* put_rounded_square(char* p, bool first, int64_t dx, int64_t dy, int32_t side) {
+  const int32_t edge = side - 6;
+  p = put_lit(p, first ? "M" : "m");
+  p = put_int(p, sat_sum(dx));
+  *p++ = ',';
+  p = put_int(p, sat_sum(dy));
+  p = put_lit(p, "h");
+  p = put_int(p, edge);
+  p = put_lit(p, "a3,3 0 0 1 3,3v");
+  p = put_int(p, edge);
+  p = put_lit(p, "a3,3 0 0 1-3,3h");
+  p = put_int(p, -edge);
+  p = put_lit(p, "a3,3 0 0 1-3-3v");
+  p = put_int(p, -edge);
+  return put_lit(p, "a3,3 0 0 1 3-3z");
+}
+
 int32_t columns_for(int32_t icons, int32_t per_column) {
   if (per_column < 1) per_column = 1;
   return icons <= 0 ? 1 : (icons - 1) / per_column + 1;
@@ -301,27 +322,28 @@ std::string bar_render_pictogram(const BarOptions& o) {
       w.lit("\" data-lbl=\"").xml(o.labels[i]).lit("\" fill=\"#").hex6(colour).lit("\"><rect x=\"");
       w.i32(sat_sum(x0)).lit("\" y=\"").i32(sat_sum(bottom - col_h)).lit("\" width=\"").i32(sat_mul(pitch, cols[i]));
       w.lit("\" height=\"").i32(sat_sum(col_h)).lit("\" fill=\"transparent\"/>");
+      // The icons of a category are one path of rounded squares: a
+      // re-layout moves the group, and the fewer elements it holds the less
+      // each move costs.
       int64_t left = icons[i];
+      if (left > 0) w.lit("<path d=\"");
+      int64_t pen_x = 0, pen_y = 0;
+      bool first = true;
       for (int32_t col = 0; col < cols[i] && left > 0; ++col) {
         const int64_t k_c = std::min<int64_t>(per_col, left);
-        const int32_t x = sat_sum(x0 + sat_mul(pitch, col));
+        const int64_t x = sat_sum(x0 + sat_mul(pitch, col)) + int64_t{3};
         for (int64_t k = 0; k < k_c; ++k) {
+          const int64_t y = sat_sum(icon_base - pitch * k);
           char* p = w.begin(160);
-          p = put_lit(p, "<rect x=\"");
-          p = put_int(p, x);
-          p = put_lit(p, "\" y=\"");
-          p = put_int(p, sat_sum(icon_base - pitch * k));
-          p = put_lit(p, "\" width=\"");
-          p = put_int(p, static_cast<int32_t>(s));
-          p = put_lit(p, "\" height=\"");
-          p = put_int(p, static_cast<int32_t>(s));
-          p = put_lit(p, "\" rx=\"3\" fill=\"#");
-          p = put_hex6(p, colour);
-          p = put_lit(p, "\"/>");
+          p = put_rounded_square(p, first, x - pen_x, y - pen_y, static_cast<int32_t>(s));
           w.end(p);
+          pen_x = x;
+          pen_y = y;
+          first = false;
         }
         left -= k_c;
       }
+      if (icons[i] > 0) w.lit("\" fill=\"#").hex6(colour).lit("\"/>");
       w.lit("</g>");
       const int32_t lx = sat_sum(x0 + sat_mul(pitch, cols[i]) / 2);
       w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(lx);

@@ -21,9 +21,16 @@ namespace {
 constexpr double kMinFill = 0.05;
 // The largest finite double: an infinite end handed over stands there.
 constexpr double kLargest = std::numeric_limits<double>::max();
-// A range narrower than this share of its magnitude is one value in double
-// (about 4500 steps of the last digit): narrower data get a band around it.
-constexpr double kFlat = 1e-12;
+// A general axis steps by at least this many units in the last place of its
+// largest end: ticks stay distinct and increasing after rounding, and their
+// texts need no more digits than a double holds.
+constexpr double kLeastStepUlps = 10.0;
+// Below this many units in the last place a step's multiples are rounded
+// far enough from their decimals to show: such ticks are placed at their
+// own values (fine_axis).
+constexpr double kFineStepUlps = 1e4;
+// The most decimals a tick text takes (0.001 + k * 1e-18 needs 18).
+constexpr int kMostDecimals = 20;
 // The suffixed form gives way to grouped plain digits past this many decimals
 // (1,000,000,000.25 rather than 1.00000000025B).
 constexpr int kMostSuffixDecimals = 3;
@@ -107,14 +114,16 @@ ValueAxis::Form general_form(double largest, double step, bool grouped = false) 
     std::snprintf(f.suffix, sizeof f.suffix, "e%d", e);
   }
   const double rel = step / f.unit;
-  f.decimals = rel > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(rel) - 1e-9)), 0, 15) : 0;
-  if (grouped && f.unit > 1.0 && f.suffix[0] != 'e' && f.decimals > kMostSuffixDecimals) {
+  f.decimals = rel > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(rel) - 1e-9)), 0, kMostDecimals) : 0;
+  const bool large = f.unit > 1.0 && (f.suffix[0] != 'e' || largest < 1e21);
+  if (grouped && large && f.decimals > kMostSuffixDecimals) {
     // A narrow range far from zero: its ticks differ only far down the
-    // digits, which read best in full, grouped by thousands.
+    // digits, which read best in full, grouped by thousands (up to 1e21,
+    // where a double's integers are still written in full).
     const double d = step > 0 ? std::ceil(-std::log10(step) - 1e-9) : 0.0;
     f = {};
     f.grouped = true;
-    f.decimals = static_cast<int>(std::clamp(d, 0.0, 15.0));
+    f.decimals = static_cast<int>(std::clamp(d, 0.0, static_cast<double>(kMostDecimals)));
   }
   return f;
 }
@@ -271,10 +280,10 @@ bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
 }  // namespace
 
 bool narrow_far_from_zero(DataRange d) {
-  if (d.empty() || (d.lo <= 0.0 && d.hi >= 0.0)) return false;
+  if (d.empty() || (d.lo <= 0.0 && d.hi >= 0.0) || !(d.hi > d.lo)) return false;
   const double spread = d.hi * 0.5 - d.lo * 0.5;
   const double magnitude = std::max(std::fabs(d.lo), std::fabs(d.hi));
-  return spread > magnitude * (kFlat * 0.5) && spread < magnitude * 0.0005;
+  return spread < magnitude * 0.0005;
 }
 
 DataRange with_air(DataRange d, double share) {
@@ -396,6 +405,45 @@ int32_t ValueAxis::zero_offset(double extent) const { return place(0.0, extent);
 
 namespace {
 
+// i * step as the double nearest the decimal it stands for (step is 1, 2
+// or 5 times a power of ten): 1.000000000000005, not 1 + 4.9e-15 off by a
+// unit in the last place, so that a tick stands where its text reads.
+double decimal_multiple(double i, double step) {
+  const int e = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+  const auto m = static_cast<int64_t>(std::llround(step / std::pow(10.0, e)));
+  char text[48];
+  char* end = std::to_chars(text, text + 24, static_cast<int64_t>(i) * m).ptr;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, e).ptr;
+  double v = 0.0;
+  std::from_chars(text, end, v);
+  return v;
+}
+
+// The general axis of data that differ only in their last digits (a step
+// of less than kFineStepUlps units in the last place): each tick is the
+// double nearest its decimal and stands at its own value, so that its text
+// (which then needs all the step's decimals and no more) reads where it
+// stands and every point stands at its own value too.
+ValueAxis fine_axis(double lo, double hi, double step, double first, double last, double font_size) {
+  while (decimal_multiple(first, step) > lo) first -= 1;
+  while (decimal_multiple(last, step) < hi) last += 1;
+  ValueAxis a;
+  a.min = decimal_multiple(first, step);
+  a.max = decimal_multiple(last, step);
+  a.span = a.max - a.min;
+  const auto n = static_cast<int64_t>(last - first);
+  a.ticks.reserve(static_cast<size_t>(n + 1));
+  for (int64_t k = 0; k <= n; ++k) {
+    const double i = first + static_cast<double>(k);
+    const double v = i == 0 ? 0.0 : decimal_multiple(i, step);
+    a.ticks.push_back({v, k == n ? 1.0 : a.fraction(v)});
+  }
+  a.form = general_form(std::max(std::fabs(a.min), std::fabs(a.max)), step, true);
+  measure(a, font_size);
+  return a;
+}
+
 // The general axis of value_axis and nice_value_axis (see the header).
 // Every difference of two ends is taken in halves where it would overflow,
 // so that data anywhere in +-1.8e308 get a finite axis: where the nice tick
@@ -411,8 +459,9 @@ ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double fon
     hi = std::max(hi, 0.0);
   }
   const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
-  if (hi * 0.5 - lo * 0.5 <= magnitude * (kFlat * 0.5)) {
-    // One value (or none): a band around it, or 0 to 1 around zero.
+  if (!(hi > lo)) {
+    // One value (or none): a band around it, or 0 to 1 around zero. Values
+    // that differ at all, however little, get an axis that tells them apart.
     if (magnitude == 0.0) {
       lo = 0.0;
       hi = 1.0;
@@ -423,15 +472,19 @@ ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double fon
       hi = std::min(mid + d, kLargest);
     }
   }
-  const double least_step = integers ? 1.0 : 0.0;
+  const double last_place = std::nextafter(magnitude, kLargest) - magnitude;
+  const double ulp_step = last_place > 0.0 && std::isfinite(last_place) ? nice_step(kLeastStepUlps * last_place) : 0.0;
+  const double least_step = std::max(integers ? 1.0 : 0.0, ulp_step);
   double step = nice_step(hi / target - lo / target);
   if (!std::isfinite(step * target)) step = nice_step(hi / (2 * target) - lo / (2 * target));
   step = std::max(step, least_step);
   // An end that is a multiple of the step up to rounding (0.6 / 0.2 is
   // 2.9999999999999996) stays on that tick.
-  const double first = std::floor(lo / step + 1e-9);
+  double first = std::floor(lo / step + 1e-9);
   double last = std::ceil(hi / step - 1e-9);
   if (last - first < 1) last = first + 1;
+  if (step < kFineStepUlps * last_place && std::isfinite(first * step) && std::isfinite(last * step))
+    return fine_axis(lo, hi, step, first, last, font_size);
   const bool cut_lo = !std::isfinite(first * step), cut_hi = !std::isfinite(last * step);
   ValueAxis a;
   a.min = cut_lo ? lo : first * step;
@@ -495,8 +548,16 @@ ValueAxis checked_value_axis(const ValueAxisRequest& q, bool fast) {
                                         : !(fast && q.integers && !ticks_whole(a)) && proposal_holds(q, a))
       return a;
   }
-  return general_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
-                      q.font_size, q.integers);
+  int32_t target = q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5;
+  ValueAxis a = general_axis(q.data, q.baseline, target, q.font_size, q.integers);
+  // Texts side by side that would touch (the long ones of a narrow range
+  // far from zero) take fewer, wider steps.
+  while (q.extent_px > 0 && target > 1 && a.ticks.size() > 1 &&
+         a.widest_label > q.extent_px / static_cast<double>(a.ticks.size() - 1) - 2) {
+    target = std::max(1, target / 2);
+    a = general_axis(q.data, q.baseline, target, q.font_size, q.integers);
+  }
+  return a;
 }
 
 }  // namespace

@@ -61,10 +61,11 @@ std::string histogram_render_basic(const HistogramOptions& o) {
       p = put_bin_rect_start(p, i, lo, hi);
       p = put_lit(p, " data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
+      const bool full = bin_ends_read_alike(lo, hi);
       p = put_lit(p, "\" data-kv-Min=\"");
-      p = put_fixed2(p, lo);
+      p = put_bin_end(p, lo, full);
       p = put_lit(p, "\" data-kv-Max=\"");
-      p = put_fixed2(p, hi);
+      p = put_bin_end(p, hi, full);
       p = put_lit(p, "\"");
       p = put_bin_bar_box(p, kUpright, base, h, x, bar_w, o.bar_colour, opacity);
       if (o.show_counts && h >= 15)

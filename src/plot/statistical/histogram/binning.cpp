@@ -53,14 +53,18 @@ ValueRange histogram_widen_finite(ValueRange r, std::span<const double> values) 
 namespace {
 
 // The width of one of n bins over the range; where max - min overflows
-// (ends near +-1.8e308) it is taken in halves. Ranges under 1e-12 keep
-// their width where it is a range for their magnitude (1e-300 to 4e-300).
+// (ends near +-1.8e308) it is taken in halves. A range however narrow
+// for its magnitude (1 to 1 + 2^-50, 2^53 to 2^53 + 60) is binned over its
+// own width, each bin at least two units in the last place of the range's
+// largest end so that the edges stay distinct (the last edge may then
+// reach past the largest value); one value gets bins 1e-12 wide.
 double bin_width(double lo, double hi, uint64_t n) {
   const double d = hi - lo;
-  const bool tiny_range = d > 0 && d > std::max(std::fabs(lo), std::fabs(hi)) * 1e-12 && d / static_cast<double>(n) > 0;
-  if (tiny_range && d < 1e-12) return d / static_cast<double>(n);
-  if (std::isfinite(d)) return std::max(d, 1e-12) / static_cast<double>(n);
-  return (hi * 0.5 - lo * 0.5) / static_cast<double>(n) * 2.0;
+  if (!std::isfinite(d)) return (hi * 0.5 - lo * 0.5) / static_cast<double>(n) * 2.0;
+  if (!(d > 0)) return 1e-12 / static_cast<double>(n);
+  const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
+  const double least = 2.0 * (std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude);
+  return std::max(d / static_cast<double>(n), least);
 }
 
 }  // namespace
@@ -126,7 +130,7 @@ std::vector<HistogramCell> histogram_cells(std::span<const double> values, std::
   std::vector<HistogramCell> out;
   if (edges.size() < 2 || group_count == 0) return out;
   const uint64_t n = edges.size() - 1;
-  const double w = std::max(edges[n] - edges[0], 1e-12) / static_cast<double>(n);
+  const double w = bin_width(edges[0], edges[n], n);
   const bool bin_major = order == CellOrder::BinMajor;
   std::vector<uint64_t> keys;
   keys.reserve(values.size());

@@ -41,7 +41,8 @@ ValueRange histogram_value_range(std::span<const double> values);
 // The range widened by the finite values of another sample.
 ValueRange histogram_widen_finite(ValueRange range, std::span<const double> values);
 
-// n + 1 edges i * width + min, width = max(max - min, 1e-12) / n.
+// n + 1 edges i * width + min, width = (max - min) / n, at least two units in
+// the last place of the larger end (1e-12 / n for one value).
 std::vector<double> histogram_edges(ValueRange range, uint64_t n);
 
 // Bin of v by the reciprocal rule of the binning pass: (v - min) * inv,

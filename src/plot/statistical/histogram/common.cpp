@@ -67,10 +67,19 @@ int32_t histogram_count_i32(uint64_t count) {
 
 int32_t histogram_bar_length(int32_t extent, double count, double top) { return sat_i32(extent * (count / top)); }
 
+bool bin_ends_read_alike(double lo, double hi) {
+  char a[32], b[32];
+  const size_t na = static_cast<size_t>(put_fixed2(a, lo) - a), nb = static_cast<size_t>(put_fixed2(b, hi) - b);
+  return std::string_view(a, na) == std::string_view(b, nb);
+}
+
+char* put_bin_end(char* p, double v, bool full) { return full ? put_data_value_other(p, v) : put_fixed2(p, v); }
+
 char* put_bin_range(char* p, double lo, double hi) {
-  p = put_fixed2(p, lo);
+  const bool full = bin_ends_read_alike(lo, hi);
+  p = put_bin_end(p, lo, full);
   p = put_lit(p, "\xE2\x80\x93");
-  return put_fixed2(p, hi);
+  return put_bin_end(p, hi, full);
 }
 
 char* put_bin_rect_start(char* p, size_t i, double lo, double hi) {

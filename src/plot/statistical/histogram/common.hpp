@@ -49,6 +49,11 @@ int32_t histogram_bar_length(int32_t extent, double count, double top);
 
 // "lo–hi" in two decimals.
 char* put_bin_range(char* p, double lo, double hi);
+// Whether two decimals write a bin's two ends alike (1 and 1 + 2^-51): its
+// cards then write each end in full, the shortest text that reads back.
+bool bin_ends_read_alike(double lo, double hi);
+// One end of a bin, in two decimals or (`full`) in full.
+char* put_bin_end(char* p, double v, bool full);
 // `<rect data-idx="i" data-series="0" data-lbl="lo–hi"`: a bar of the one-series styles.
 char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
 // A bin's bar `length` px up the count axis from its zero end at `origin`,

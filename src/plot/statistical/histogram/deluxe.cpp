@@ -68,10 +68,11 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
       p = put_u64(p, i);
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
+      const bool full = bin_ends_read_alike(bins.edges[i], bins.edges[i + 1]);
       p = put_lit(p, "\" data-kv-Min=\"");
-      p = put_fixed2(p, bins.edges[i]);
+      p = put_bin_end(p, bins.edges[i], full);
       p = put_lit(p, "\" data-kv-Max=\"");
-      p = put_fixed2(p, bins.edges[i + 1]);
+      p = put_bin_end(p, bins.edges[i + 1], full);
       p = put_lit(p, "\"");
       p = put_rect_box(p, x, y, wd, h < 1 ? 1 : h);
       p = put_lit(p, " fill=\"url(#dlxhg");

@@ -78,7 +78,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
   uint64_t counted = 0;
   for (uint64_t c : bins.counts) counted += c;
   const double total = static_cast<double>(counted);
-  const double bin_w = std::max(bins.edges[1] - bins.edges[0], 1e-12);
+  const double bin_w = bins.edges[1] - bins.edges[0] > 0 ? bins.edges[1] - bins.edges[0] : 1e-12;
   std::vector<double> density(n);
   for (size_t i = 0; i < n; ++i) density[i] = (static_cast<double>(bins.counts[i]) / total) / bin_w;
 
@@ -136,7 +136,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
       w.end(p);
     }
     w.lit("<path d=\"");
-    const double span = std::max(hi - lo, 1e-12);
+    const double span = hi - lo > 0 ? hi - lo : 1e-12;
     for (size_t k = 0; k < kCurvePoints; ++k) {
       const int32_t x = edges.design ? sat_sum(int64_t{sat_i32(c.plot_width * ((grid[k] - lo) / span))} + 56)
                                      : sat_sum(int64_t{56} + sat_i32(edges.axis.fraction(grid[k]) * c.plot_width));

@@ -11,13 +11,9 @@ namespace zq::plot {
 
 namespace {
 
-// A range this narrow for its magnitude is one value to the axis (as the
-// value axes take it).
-constexpr double kFlat = 1e-12;
-
-bool one_value(ValueRange r) {
-  return r.max * 0.5 - r.min * 0.5 <= std::max(std::fabs(r.min), std::fabs(r.max)) * (kFlat * 0.5);
-}
+// Only values that are all one are one value to the axis (as the value
+// axes take them): any two that differ get bins and an axis between them.
+bool one_value(ValueRange r) { return !(r.max > r.min); }
 
 size_t every_nth(size_t n, double share) {
   return std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<double>(n) * share)));
@@ -99,10 +95,6 @@ std::vector<double> histogram_display_edges(ValueRange range, uint64_t n) {
 HistogramBins histogram_page_bins(std::span<const double> values, uint64_t bins) {
   HistogramBins b = histogram_bin_counts(values, bins);
   if (b.empty()) return b;
-  // Bins over more than a 1e-9 share of their magnitude come from a range.
-  const double lo = b.edges.front(), hi = b.edges.back();
-  const double width = finite_width(lo, hi);
-  if (width > 2e-12 && width > std::max(std::fabs(lo), std::fabs(hi)) * kFlat * 2) return b;
   const ValueRange r = histogram_value_range(values);
   if (!one_value(r)) return b;
   return histogram_count_in_edges(values, histogram_display_edges(r, b.size()));
