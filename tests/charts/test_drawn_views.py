@@ -633,16 +633,31 @@ def test_lollipops_draw_the_margin_inside_their_area(style):
     assert legend(chart) == legend(plain)
 
 
+def icon_squares(group):
+    """The top-left corners of a pictogram's icons: rounded squares drawn one
+    path a category, each started by a move to 3 px right of its corner."""
+    corners = []
+    for e in group.iter():
+        if e.tag.endswith("path"):
+            x = y = 0
+            for kind, dx, dy in re.findall(r"([Mm])(-?\d+),(-?\d+)h", e.get("d", "")):
+                x, y = (int(dx), int(dy)) if kind == "M" else (x + int(dx), y + int(dy))
+                corners.append((x - 3, y))
+    return corners
+
+
 def test_pictogram_icons_draw_the_margin_inside_their_area():
     plain, chart = style("pictogram"), style("pictogram").set_margin(30)
     left, top, width, height = plot_area(plain)
     assert plot_area(chart) == [left + 30, top + 30, width - 60, height - 60]
     # Every icon, value and caption 30 px in and down, as big as it was.
     def shapes(c):
-        icon = lambda e: e.tag.endswith("rect") and e.get("rx") == "3"
         text = lambda e: e.tag.endswith("text") and (e.get("data-slot") or e.get("data-of")) is not None
-        return [(e.tag, int(e.get("x")), int(e.get("y"))) for e in parse_svg(c).iter() if icon(e) or text(e)]
-    assert [(t, x + 30, y + 30) for t, x, y in shapes(plain)] == shapes(chart) != []
+        root = parse_svg(c)
+        return ([("icon", x, y) for x, y in icon_squares(root)] +
+                [(e.tag, int(e.get("x")), int(e.get("y"))) for e in root.iter() if text(e)])
+    assert [(t, x + 30, y + 30) for t, x, y in shapes(plain)] == shapes(chart)
+    assert any(t == "icon" for t, _, _ in shapes(chart))
 
 
 def test_relative_bars_flip_into_the_stacked_bars_lying():
@@ -698,21 +713,21 @@ def test_pictogram_icons_lie_in_rows_when_flipped():
     root = parse_svg(chart)
     width, height = int(root.get("width")), int(root.get("height"))
     groups = [g for g in root.iter() if g.tag.endswith("g") and g.get("data-idx") is not None]
-    icons = lambda g: [r for r in g if r.tag.endswith("rect") and r.get("rx") == "3"]
     # As many icons as standing, each category's in rows below the one
     # before, every icon inside the picture; a row of icons left to right.
     was = [g for g in parse_svg(plain).iter() if g.tag.endswith("g") and g.get("data-idx") is not None]
-    assert [len(icons(g)) for g in groups] == [len(icons(g)) for g in was]
+    assert [len(icon_squares(g)) for g in groups] == [len(icon_squares(g)) for g in was]
+    assert all(icon_squares(g) for g in groups)
     tops = []
     for g in groups:
-        ys = [int(r.get("y")) for r in icons(g)]
-        xs = [int(r.get("x")) for r in icons(g)]
+        xs = [x for x, _ in icon_squares(g)]
+        ys = [y for _, y in icon_squares(g)]
         assert all(0 <= x and x + 24 <= width for x in xs) and all(0 <= y and y + 24 <= height for y in ys)
         tops.append((min(ys), max(ys)))
         assert len(set(ys)) < len(set(xs))
     assert all(a[1] < b[0] for a, b in zip(tops, tops[1:]))
     # Each caption ends left of the icons.
-    left = min(int(r.get("x")) for g in groups for r in icons(g))
+    left = min(x for g in groups for x, _ in icon_squares(g))
     captions = [t for t in root.iter() if t.tag.endswith("text") and t.get("data-slot") is not None]
     assert [t.text for t in captions] == Q4 and all(int(t.get("x")) < left for t in captions)
 

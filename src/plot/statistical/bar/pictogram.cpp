@@ -173,27 +173,27 @@ std::string render_lying(const BarOptions& o, const IconLayout& l) {
       w.lit("\" data-lbl=\"").xml(o.labels[i]).lit("\" fill=\"#").hex6(colour).lit("\"><rect x=\"");
       w.i32(left).lit("\" y=\"").i32(sat_sum(y0)).lit("\" width=\"").i32(sat_sum(l.col_h));
       w.lit("\" height=\"").i32(sat_sum(rows_h)).lit("\" fill=\"transparent\"/>");
+      // The icons as one path of rounded squares, as standing: a re-layout
+      // moves the group, and the fewer elements it holds the less it costs.
       int64_t remaining = l.icons[i];
+      if (remaining > 0) w.lit("<path d=\"");
+      int64_t pen_x = 0, pen_y = 0;
+      bool first = true;
       for (int32_t row = 0; row < l.cols[i] && remaining > 0; ++row) {
         const int64_t k_r = std::min<int64_t>(l.per_col, remaining);
-        const int32_t y = sat_sum(y0 + sat_mul(l.pitch, row));
+        const int64_t y = sat_sum(y0 + sat_mul(l.pitch, row));
         for (int64_t k = 0; k < k_r; ++k) {
+          const int64_t x = sat_sum(start + l.pitch * k) + int64_t{3};
           char* p = w.begin(160);
-          p = put_lit(p, "<rect x=\"");
-          p = put_int(p, sat_sum(start + l.pitch * k));
-          p = put_lit(p, "\" y=\"");
-          p = put_int(p, y);
-          p = put_lit(p, "\" width=\"");
-          p = put_int(p, static_cast<int32_t>(l.s));
-          p = put_lit(p, "\" height=\"");
-          p = put_int(p, static_cast<int32_t>(l.s));
-          p = put_lit(p, "\" rx=\"3\" fill=\"#");
-          p = put_hex6(p, colour);
-          p = put_lit(p, "\"/>");
+          p = put_rounded_square(p, first, x - pen_x, y - pen_y, static_cast<int32_t>(l.s));
           w.end(p);
+          pen_x = x;
+          pen_y = y;
+          first = false;
         }
         remaining -= k_r;
       }
+      if (l.icons[i] > 0) w.lit("\" fill=\"#").hex6(colour).lit("\"/>");
       w.lit("</g>");
       const int32_t middle = sat_sum(y0 + rows_h / 2 - l.gap / 2 + 4);
       w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(sat_sum(int64_t{left} + l.col_h + 8));
