@@ -213,9 +213,10 @@ def positions(svg):
 
 
 def test_context():
-    # Coincident words push each other with zero force: all at the centre.
+    # Coincident words push each other with zero force: all laid out at the
+    # centre, where the first stays and the others stand beside it.
     svg = svg_of(z.build_wordcloud("", list("abc"), [2, 2, 2], variant="context", edges_i=[0, 1], edges_j=[1, 2]))
-    assert positions(svg) == [("450.00", "254.00")] * 3
+    assert positions(svg)[0] == ("450.00", "254.00") and len(set(positions(svg))) == 3
     # An edge that pulls nothing still runs the forces.
     plain = positions(svg_of(z.build_wordcloud("", list("abcd"), [4, 3, 2, 1], variant="context")))
     moved = positions(svg_of(z.build_wordcloud("", list("abcd"), [4, 3, 2, 1], variant="context", edges_i=[3],
@@ -259,7 +260,8 @@ def test_neuron():
     lines = re.findall(r'<line x1="([^"]*)" y1="([^"]*)" x2="([^"]*)" y2="([^"]*)" stroke="([^"]*)"', svg)
     assert len(lines) == 2 and lines[0][:2] == lines[1][2:4] and lines[0][4] == "#6366f1" and lines[1][4] == "#f43f5e"
     one = svg_of(z.build_wordcloud("", ["a"], [1], variant="neuron"))
-    assert '<g id="nrn-edges"></g>' in one and 'cx="450.00" cy="254.00"' in one
+    # The node in the row above its word, the word below it.
+    assert '<g id="nrn-edges"></g>' in one and 'cx="450.00" cy="244.20"' in one and 'y="262.22"' in one
     # Increasing weights with no sort: rank 0 is the last input word, its node
     # in that word's colour, its links in the first colour.
     svg = svg_of(z.build_wordcloud("", list("abc"), [1, 2, 3], variant="neuron"))
