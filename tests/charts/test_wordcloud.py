@@ -176,11 +176,12 @@ def test_pack():
         73.92, 42.96]
     assert [c[2] for c in circles(svg_of(z.build_wordcloud("T", ["a", "b"], [0.5, 0.25], variant="pack")))] == [
         55.78, 42.96]
-    # Font sizes: 12 floor for weight 0, 0.65 x max_font cap, min_font wins an empty range.
+    # Font sizes: 12 floor for weight 0, 0.65 x max_font cap, min_font wins an
+    # empty range while the word fits its bubble (then it shrinks to fit).
     sizes = lambda **kw: attr(svg_of(z.build_wordcloud("T", ["a", "b"], [10, 0], variant="pack", **kw)), "font-size")
     assert sizes()[1:] == ["29.57", "12.00"]
     assert sizes(max_font=20)[1:] == ["13.00", "12.00"]
-    assert sizes(min_font=50)[1:] == ["50.00", "50.00"]
+    assert sizes(min_font=50)[1:] == ["50.00", "34.02"]
     # Packed circles keep their gap.
     svg = svg_of(z.build_wordcloud("", [f"w{i}" for i in range(40)], [40 - i for i in range(40)], variant="pack"))
     cs = circles(svg)
@@ -283,7 +284,7 @@ def pack_reference(weights, W, H, T):
     for w in sorted(weights, reverse=True):
         r = (w / norm) ** 0.5 * scale + 12
         rho = theta = 0.0
-        at = (bx, by)
+        at = (bx, by) if not placed else None
         while True:
             cx, cy = bx + rho * math.cos(theta), by + 0.82 * rho * math.sin(theta)
             if cx - r >= 2 and cy - r >= T + 2 and cx + r <= W - 2 and cy + r <= H - 2 and not any(
@@ -294,7 +295,8 @@ def pack_reference(weights, W, H, T):
             theta += 0.32
             if rho > 1.5 * max(W, H):
                 break
-        placed.append((at[0], at[1], r))
+        if at is not None:  # a circle without a place is left out, the first excepted
+            placed.append((at[0], at[1], r))
     return [tuple(float(f"{v:.2f}") for v in c) for c in placed]
 
 
