@@ -156,6 +156,7 @@ struct RingStep {
 };
 constexpr RingStep kRing[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 constexpr int kRings = 3;
+constexpr double kLabelShrink = 0.85;
 
 }  // namespace
 
@@ -170,28 +171,41 @@ bool LabelPlacer::free_at(double& cx, double& cy, double w, double h) const {
   return !grid_.overlaps(cx - w / 2, cy - h / 2, w, h);
 }
 
+std::optional<LabelSpot> LabelPlacer::find(std::string_view text, double size, double x, double y, double dy,
+                                           double gap) const {
+  const double w = text_width_drawn(text, size) + 2, h = 1.2 * size + 2;
+  const double px = x, py = y + dy * h + gap;
+  double cx = px, cy = py;
+  if (free_at(cx, cy, w, h)) return LabelSpot{cx, cy, size, w - 2};
+  for (int ring = 1; ring <= kRings; ++ring)
+    for (const RingStep& r : kRing) {
+      cx = px + r.dx * ring * 0.5 * w;
+      cy = py + r.dy * ring * h;
+      if (free_at(cx, cy, w, h)) return LabelSpot{cx, cy, size, w - 2};
+    }
+  return std::nullopt;
+}
+
 std::optional<LabelSpot> LabelPlacer::place(std::string_view text, double size, double x, double y, double dy,
                                             double gap) {
   if (!std::isfinite(size)) return std::nullopt;
   size = data_text_size(size);
-  for (;;) {
-    const double w = text_width_drawn(text, size) + 2, h = 1.2 * size + 2;
-    const double px = x, py = y + dy * h + gap;
-    double cx = px, cy = py;
-    bool found = free_at(cx, cy, w, h);
-    for (int ring = 1; ring <= kRings && !found; ++ring)
-      for (const RingStep& r : kRing) {
-        cx = px + r.dx * ring * 0.5 * w;
-        cy = py + r.dy * ring * h;
-        if ((found = free_at(cx, cy, w, h))) break;
-      }
-    if (found) {
-      grid_.insert(cx - w / 2, cy - h / 2, w, h);
-      return LabelSpot{cx, cy, size, w - 2};
-    }
-    if (size <= kMinDataTextSize) return std::nullopt;
-    size = data_text_size(size * 0.85);
+  std::optional<LabelSpot> spot = find(text, size, x, y, dy, gap);
+  if (!spot && size > kMinDataTextSize) {
+    // The least size first: where it finds no room the label is left out
+    // without walking the sizes between (a crowded page asks this of most
+    // of its labels); else the largest size between that finds room.
+    const std::optional<LabelSpot> least = find(text, kMinDataTextSize, x, y, dy, gap);
+    if (!least) return std::nullopt;
+    for (double s = size * kLabelShrink; s > kMinDataTextSize && !spot; s *= kLabelShrink)
+      spot = find(text, s, x, y, dy, gap);
+    if (!spot) spot = least;
   }
+  if (spot) {
+    const double w = spot->length + 2, h = 1.2 * spot->size + 2;
+    grid_.insert(spot->x - w / 2, spot->y - h / 2, w, h);
+  }
+  return spot;
 }
 
 }  // namespace zq::plot

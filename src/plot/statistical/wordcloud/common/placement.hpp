@@ -182,7 +182,8 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
 // rings around the anchor (the style's preferred spot first), shifted inside
 // the band where it would cross an edge, over no blocked box and no label
 // placed before it; where none is free, smaller (0.85 of the size each
-// time, never below 8 px); else nothing, and the label is left out. The box
+// time, never below 8 px: where 8 px finds no room the sizes between are
+// not tried); else nothing, and the label is left out. The box
 // is the text as the kit's faces draw it (text_width_drawn) by 1.2 x size,
 // with a pixel all round; the label is drawn centred on the spot with a
 // central baseline, stretched or squeezed to `length` (the words are bold,
@@ -206,6 +207,8 @@ class LabelPlacer {
 
  private:
   bool free_at(double& cx, double& cy, double w, double h) const;
+  std::optional<LabelSpot> find(std::string_view text, double size, double x, double y, double dy,
+                                double gap) const;
   double x0_, y0_, x1_, y1_;
   BoxGrid grid_;
 };
