@@ -176,11 +176,12 @@ def test_pack():
         73.92, 42.96]
     assert [c[2] for c in circles(svg_of(z.build_wordcloud("T", ["a", "b"], [0.5, 0.25], variant="pack")))] == [
         55.78, 42.96]
-    # Font sizes: 12 floor for weight 0, 0.65 x max_font cap, min_font wins an empty range.
+    # Font sizes: 12 floor for weight 0, 0.65 x max_font cap, min_font wins an
+    # empty range while the word fits its bubble (then it shrinks to fit).
     sizes = lambda **kw: attr(svg_of(z.build_wordcloud("T", ["a", "b"], [10, 0], variant="pack", **kw)), "font-size")
     assert sizes()[1:] == ["29.57", "12.00"]
     assert sizes(max_font=20)[1:] == ["13.00", "12.00"]
-    assert sizes(min_font=50)[1:] == ["50.00", "50.00"]
+    assert sizes(min_font=50)[1:] == ["50.00", "34.02"]
     # Packed circles keep their gap.
     svg = svg_of(z.build_wordcloud("", [f"w{i}" for i in range(40)], [40 - i for i in range(40)], variant="pack"))
     cs = circles(svg)
@@ -213,9 +214,10 @@ def positions(svg):
 
 
 def test_context():
-    # Coincident words push each other with zero force: all at the centre.
+    # Coincident words push each other with zero force: all laid out at the
+    # centre, where the first stays and the others stand beside it.
     svg = svg_of(z.build_wordcloud("", list("abc"), [2, 2, 2], variant="context", edges_i=[0, 1], edges_j=[1, 2]))
-    assert positions(svg) == [("450.00", "254.00")] * 3
+    assert positions(svg)[0] == ("450.00", "254.00") and len(set(positions(svg))) == 3
     # An edge that pulls nothing still runs the forces.
     plain = positions(svg_of(z.build_wordcloud("", list("abcd"), [4, 3, 2, 1], variant="context")))
     moved = positions(svg_of(z.build_wordcloud("", list("abcd"), [4, 3, 2, 1], variant="context", edges_i=[3],
@@ -259,7 +261,8 @@ def test_neuron():
     lines = re.findall(r'<line x1="([^"]*)" y1="([^"]*)" x2="([^"]*)" y2="([^"]*)" stroke="([^"]*)"', svg)
     assert len(lines) == 2 and lines[0][:2] == lines[1][2:4] and lines[0][4] == "#6366f1" and lines[1][4] == "#f43f5e"
     one = svg_of(z.build_wordcloud("", ["a"], [1], variant="neuron"))
-    assert '<g id="nrn-edges"></g>' in one and 'cx="450.00" cy="254.00"' in one
+    # The node in the row above its word, the word below it.
+    assert '<g id="nrn-edges"></g>' in one and 'cx="450.00" cy="244.20"' in one and 'y="262.22"' in one
     # Increasing weights with no sort: rank 0 is the last input word, its node
     # in that word's colour, its links in the first colour.
     svg = svg_of(z.build_wordcloud("", list("abc"), [1, 2, 3], variant="neuron"))
@@ -281,7 +284,7 @@ def pack_reference(weights, W, H, T):
     for w in sorted(weights, reverse=True):
         r = (w / norm) ** 0.5 * scale + 12
         rho = theta = 0.0
-        at = (bx, by)
+        at = (bx, by) if not placed else None
         while True:
             cx, cy = bx + rho * math.cos(theta), by + 0.82 * rho * math.sin(theta)
             if cx - r >= 2 and cy - r >= T + 2 and cx + r <= W - 2 and cy + r <= H - 2 and not any(
@@ -292,7 +295,8 @@ def pack_reference(weights, W, H, T):
             theta += 0.32
             if rho > 1.5 * max(W, H):
                 break
-        placed.append((at[0], at[1], r))
+        if at is not None:  # a circle without a place is left out, the first excepted
+            placed.append((at[0], at[1], r))
     return [tuple(float(f"{v:.2f}") for v in c) for c in placed]
 
 

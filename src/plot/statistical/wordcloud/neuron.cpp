@@ -1,6 +1,8 @@
 // Placed words as the nodes of a glowing network on a night-blue canvas:
 // a faint halo, a bright core and the word, each node linked to its two
-// nearest nodes by lines that fade with their length.
+// nearest nodes by lines that fade with their length. The node sits in a
+// row of its own above its word, inside the word's placed box: a word on a
+// dot of its own colour would not read.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include "plot/statistical/wordcloud/neuron.hpp"
 #include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
 namespace zq::plot {
@@ -33,6 +36,11 @@ constexpr std::array<GlowFilter, 2> kNeuronGlows{{
     {"nrnwf", "-80%", "-80%", "360%", "360%", "2.5"},
 }};
 
+// The row above each word that holds its node: the core's diameter and a
+// pixel either side at every size.
+constexpr WordHead kNodeRow{0.4, 3};
+double core_radius(double size) { return std::max(0.2 * size, 1.4); }
+
 }  // namespace
 
 double wordcloud_link_opacity(double d, int32_t width, int32_t height) {
@@ -47,12 +55,12 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
   if (!s) return {};
   const BoxFitTest anywhere = [](double, double, double, double, double, double, double, double) { return true; };
   const std::vector<PlacedWord> placed =
-      wordcloud_place_words(s->words, s->sizes, o.width, o.height, s->top, anywhere);
+      wordcloud_place_words(s->words, s->sizes, o.width, o.height, s->top, anywhere, kNodeRow);
   const size_t n = placed.size();
   std::vector<double> cx(n), cy(n);
   for (size_t i = 0; i < n; ++i) {
     cx[i] = placed[i].x + placed[i].width * 0.5;
-    cy[i] = placed[i].y + placed[i].height * 0.5;
+    cy[i] = placed[i].y + kNodeRow.at(placed[i].size) * 0.5;
   }
 
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 800, 4096));
@@ -101,6 +109,10 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
       }
     }
     w.lit("</g><g id=\"nrn-nodes\">");
+    // The words are data: each in its node's hue as light or dark as reads
+    // on the night blue under its faint halo.
+    constexpr uint32_t kNight = 0x080d1a;
+    DataInk ink;
     for (size_t i = 0; i < n; ++i) {
       const size_t k = placed[i].index;
       const double size = placed[i].size;
@@ -120,7 +132,7 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
       p = put_lit(p, "\" cy=\"");
       p = put_fixed2(p, cy[i]);
       p = put_lit(p, "\" r=\"");
-      p = put_fixed2(p, 0.35 * R);
+      p = put_fixed2(p, core_radius(size));
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, colour);
       p = put_lit(p, "\" fill-opacity=\"0.9\" filter=\"url(#nrnwf)\"/><text");
@@ -130,7 +142,7 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
       p = put_lit(p, " x=\"");
       p = put_fixed2(p, cx[i]);
       p = put_lit(p, "\" y=\"");
-      p = put_fixed2(p, cy[i] + 0.36 * size);
+      p = put_fixed2(p, placed[i].y + placed[i].height - (size * 1.3 + 4) * 0.5 + 0.36 * size);
       p = put_lit(p, "\" text-anchor=\"middle\"");
       p = put_font_family(p, kWordFont.family);
       p = put_lit(p, " font-size=\"");
@@ -139,7 +151,7 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
       p = put_lit(p, "\" font-weight=\"");
       p = put_int(p, kWordFont.weight);
       p = put_lit(p, "\" fill=\"#");
-      p = put_hex6(p, colour);
+      p = put_hex6(p, ink.on(colour, blend_over(colour, 0.07, kNight)));
       p = put_lit(p, "\" filter=\"url(#nrnwf)\" style=\"cursor:pointer\">");
       w.end(p);
       w.xml(s->words[k]);

@@ -1,6 +1,7 @@
 // Words as a small text network: golden-angle start positions (heavier words
 // nearer the centre), a fixed number of force steps over the caller's edges,
-// then fitted into the canvas. Labels may overlap.
+// then fitted into the canvas. A word whose laid-out spot is taken moves
+// near it, shrinks or is left out (its card stays): words never overlap.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -114,6 +115,10 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
   if (std::min(o.edges_i.size(), o.edges_j.size()) > 0) run_forces(l, o, cx, cy);
   fit_into_canvas(l, W, B, cx, cy);
 
+  LabelPlacer labels(2, top, W - 2, H - 2);
+  std::vector<std::optional<LabelSpot>> spot(n);
+  for (size_t k = 0; k < n; ++k) spot[k] = labels.place(s->words[k], s->sizes[k], l.x[k], l.y[k]);
+
   const bool by_category = o.category_indices.size() >= n;
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 340, 2048));
   std::string& out = page.out;
@@ -125,6 +130,7 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
   {
     MarkWriter w(out);
     for (size_t k = 0; k < n; ++k) {
+      if (!spot[k]) continue;
       size_t colour_at = s->order[k];
       if (by_category) {
         const int32_t g = o.category_indices[s->order[k]];
@@ -134,13 +140,14 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
       wordcloud_write_word_data(w, *s, k);
       char* p = w.begin(320);
       p = put_lit(p, " x=\"");
-      p = put_fixed2(p, l.x[k]);
+      p = put_fixed2(p, spot[k]->x);
       p = put_lit(p, "\" y=\"");
-      p = put_fixed2(p, l.y[k]);
+      p = put_fixed2(p, spot[k]->y);
       p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
       p = put_font(p, kWordFont);
       p = put_lit(p, " font-size=\"");
-      p = put_fixed2(p, s->sizes[k]);
+      p = put_fixed2(p, spot[k]->size);
+        p = put_label_length(p, *spot[k]);
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, ink.on(palette_colour(o.colours, colour_at), behind));
       p = put_lit(p, "\" style=\"cursor:pointer\">");

@@ -81,6 +81,7 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
     w.lit("</g><g class=\"zq-labels\">");
 
     const double s = std::min(o.max_font, std::max(o.min_font, 11.0));
+    LabelPlacer labels(2, top, W - 2, H - 2);
     for (size_t k = 0; k < names; ++k) {
       if (count[k] == 0) continue;
       const std::string& name = o.cluster_labels[k];
@@ -90,7 +91,13 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
       const double cy = Y(sum_y[k] / static_cast<double>(count[k]));
       const double lx = cx + 30 + wd <= W - 4 ? cx + 30 : cx - 30 - wd;
       const double ly = std::min(H - 18, std::max(top + 8, cy - 6));
-      const double x2 = cx < lx ? lx : lx + wd;
+      // The name's preferred spot beside its centroid; where another name
+      // holds it, the placer moves, shrinks or leaves it out.
+      const std::optional<LabelSpot> spot = labels.place(name, s, lx + wd / 2, ly + 7);
+      if (!spot) continue;
+      // The leader ends at the name's padded box, 7 px short of the text.
+      const double half = (spot->size * text_width_units(name) + 14) / 2;
+      const double x2 = cx < spot->x ? spot->x - half : spot->x + half;
       char* p = w.begin(512);
       p = put_lit(p, "<line x1=\"");
       p = put_fixed2(p, cx);
@@ -99,18 +106,23 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
       p = put_lit(p, "\" x2=\"");
       p = put_fixed2(p, x2);
       p = put_lit(p, "\" y2=\"");
-      p = put_fixed2(p, ly + 7);
+      p = put_fixed2(p, spot->y);
       p = put_lit(p, "\" stroke=\"#475569\" stroke-width=\"0.6\" stroke-opacity=\"0.65\"/><text x=\"");
-      p = put_fixed2(p, lx + wd / 2);
+      p = put_fixed2(p, spot->x);
       p = put_lit(p, "\" y=\"");
-      p = put_fixed2(p, ly + 11);
-      p = put_lit(p, "\" text-anchor=\"middle\"");
+      p = put_fixed2(p, spot->y);
+      p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
       p = put_font(p, kWordFont);
       p = put_lit(p, " font-size=\"");
-      p = put_fixed2(p, s);
+      p = put_fixed2(p, spot->size);
+      p = put_label_length(p, *spot);
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, data_ink(colour, behind));
-      p = put_lit(p, "\">");
+      // A halo of the backdrop under the glyphs: the points a name crosses
+      // never stand behind its letters.
+      p = put_lit(p, "\" stroke=\"#");
+      p = put_hex6(p, behind);
+      p = put_lit(p, "\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\">");
       w.end(p);
       w.xml(name);
       w.lit("</text>");

@@ -1,8 +1,12 @@
 // A keyword graph: each word a circle on a golden-angle spiral (heavier words
 // nearer the centre) labelled above it, the caller's edges as curves below.
+// A label never covers a node or another label: where the spot above its
+// node is taken it moves round the node, shrinks or is left out (its node
+// and card stay).
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
 namespace zq::plot {
@@ -40,6 +44,16 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
     x[k] = cx + rho * std::cos(angle);
     y[k] = cy + rho * std::sin(angle);
   }
+
+  std::vector<double> radius(n);
+  LabelPlacer labels(2, top, W - 2, H - 2);
+  for (size_t k = 0; k < n; ++k) {
+    const double r = radius[k] = limit_to(s->weights[k] / m * 14 + 4, 3, 22);
+    labels.block(x[k] - r, y[k] - r, 2 * r, 2 * r);
+  }
+  std::vector<std::optional<LabelSpot>> spot(n);
+  for (size_t k = 0; k < n; ++k)
+    spot[k] = labels.place(s->words[k], limit_to(0.55 * s->sizes[k], lo, hi), x[k], y[k], -0.5, -radius[k] - 2);
 
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 360, 4096));
   std::string& out = page.out;
@@ -79,9 +93,10 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
       w.end(p);
     }
     w.lit("</g><g class=\"zq-nodes\">");
+    // The labels stand on the page itself, never on a node.
+    const uint32_t label_ink = data_ink(0x0f172a, wordcloud_backdrop(wordcloud_background(o, "#ffffff")));
     for (size_t k = 0; k < n; ++k) {
-      const double r = limit_to(s->weights[k] / m * 14 + 4, 3, 22);
-      const double fs = limit_to(0.55 * s->sizes[k], lo, hi);
+      const double r = radius[k];
       const uint32_t colour = palette_colour(o.colours, s->order[k]);
       w.lit("<g");
       wordcloud_write_word_data(w, *s, k);
@@ -94,19 +109,27 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
       p = put_fixed2(p, r);
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, colour);
-      p = put_lit(p, "\" fill-opacity=\"0.85\" stroke=\"#0f172a\" stroke-opacity=\"0.25\" stroke-width=\"0.8\"/>"
-                     "<text x=\"");
-      p = put_fixed2(p, x[k]);
-      p = put_lit(p, "\" y=\"");
-      p = put_fixed2(p, y[k] - r - 3);
-      p = put_lit(p, "\" text-anchor=\"middle\"");
-      p = put_font(p, kWordFont);
-      p = put_lit(p, " font-size=\"");
-      p = put_fixed2(p, fs);
-      p = put_lit(p, "\" fill=\"#0f172a\">");
+      p = put_lit(p, "\" fill-opacity=\"0.85\" stroke=\"#0f172a\" stroke-opacity=\"0.25\" stroke-width=\"0.8\"/>");
       w.end(p);
-      w.xml(s->words[k]);
-      w.lit("</text></g>");
+      if (spot[k]) {
+        p = w.begin(320);
+        p = put_lit(p, "<text x=\"");
+        p = put_fixed2(p, spot[k]->x);
+        p = put_lit(p, "\" y=\"");
+        p = put_fixed2(p, spot[k]->y);
+        p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+        p = put_font(p, kWordFont);
+        p = put_lit(p, " font-size=\"");
+        p = put_fixed2(p, spot[k]->size);
+        p = put_label_length(p, *spot[k]);
+        p = put_lit(p, "\" fill=\"#");
+        p = put_hex6(p, label_ink);
+        p = put_lit(p, "\">");
+        w.end(p);
+        w.xml(s->words[k]);
+        w.lit("</text>");
+      }
+      w.lit("</g>");
     }
     w.lit("</g>");
   }

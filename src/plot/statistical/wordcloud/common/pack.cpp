@@ -6,6 +6,7 @@
 #include "plot/statistical/common/css_colour.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
 namespace zq::plot {
@@ -65,10 +66,9 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
     } else if (!std::isnan(r)) {  // a NaN radius is never inside: nothing to try
       for (size_t i = 0; i < spiral.table_size() && !found; ++i) found = try_at(bx + spiral.dx(i), by + spiral.dy(i));
     }
-    // Where the table holds the whole spiral, a circle without a free place
-    // ends at the band centre; on a canvas so large that the walk ended at
-    // the table's end, it is left out instead (the first circle excepted).
-    if (!found && spiral.truncated() && !placed.empty()) continue;
+    // A circle without a free place is left out (the first circle excepted):
+    // dropped at the band centre it would hide the words there.
+    if (!found && !placed.empty()) continue;
     const auto id = static_cast<uint32_t>(placed.size());
     placed.push_back({px, py, r, k});
     // Stored by its reach (radius plus the gap): every circle a later
@@ -99,20 +99,38 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       double f = 0.4 * c.r;  // limited to min_font .. 0.65 max_font; min_font wins an empty range
       if (f > 0.65 * o.max_font) f = 0.65 * o.max_font;
       if (f < o.min_font) f = o.min_font;
+      // The word keeps inside its bubble: at most 0.9 of the diameter wide
+      // (its box's corners then stay inside the circle), smaller where it
+      // is longer; a word that would fall below 8 px is left out, its card
+      // on the bubble.
+      double length = text_width_drawn(s->words[k], f);
+      if (length > 1.8 * c.r) {
+        f *= 1.8 * c.r / length;
+        length = 1.8 * c.r;
+      }
+      const bool worded = f >= kMinDataTextSize;
+      const uint32_t colour = palette_colour(o.colours, s->order[k]);
+      w.lit("<circle");
+      if (!worded) wordcloud_write_word_data(w, *s, k);
       char* p = w.begin(256);
-      p = put_lit(p, "<circle cx=\"");
+      p = put_lit(p, " cx=\"");
       p = put_fixed2(p, c.cx);
       p = put_lit(p, "\" cy=\"");
       p = put_fixed2(p, c.cy);
       p = put_lit(p, "\" r=\"");
       p = put_fixed2(p, c.r);
-      const uint32_t colour = palette_colour(o.colours, s->order[k]);
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, colour);
-      p = put_lit(p, "\" fill-opacity=\"0.82\" stroke=\"rgba(255,255,255,0.18)\" stroke-width=\"1\"/><text");
+      p = put_lit(p, "\" fill-opacity=\"0.82\" stroke=\"rgba(255,255,255,0.18)\" stroke-width=\"1\"");
+      if (!worded) {
+        p = put_lit(p, " style=\"cursor:pointer\"/>");
+        w.end(p);
+        continue;
+      }
+      p = put_lit(p, "/><text");
       w.end(p);
       wordcloud_write_word_data(w, *s, k);
-      p = w.begin(256);
+      p = w.begin(320);
       p = put_lit(p, " x=\"");
       p = put_fixed2(p, c.cx);
       p = put_lit(p, "\" y=\"");
@@ -121,6 +139,7 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       p = put_font(p, kWordFont);
       p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, f);
+      p = put_label_length(p, LabelSpot{c.cx, c.cy, f, length});
       p = ink.on(mix_colours(behind, colour, 0.82)) == 0xffffff ? put_lit(p, "\" fill=\"rgba(255,255,255,0.92)")
                                                                  : put_lit(p, "\" fill=\"#111827");
       p = put_lit(p, "\" style=\"cursor:pointer\">");

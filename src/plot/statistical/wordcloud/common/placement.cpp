@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/wordcloud/common/selection.hpp"
 
@@ -139,9 +140,72 @@ class SpiralBoxes {
 }  // namespace
 
 std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
-                                              double width, double height, double top, const BoxFitTest& fit) {
+                                              double width, double height, double top, const BoxFitTest& fit,
+                                              WordHead head) {
   SpiralBoxes boxes(width, height, top, fit);
-  return wordcloud_place_in_rank_order(words, sizes, width, height, top, boxes);
+  return wordcloud_place_in_rank_order(words, sizes, width, height, top, boxes, head);
+}
+
+namespace {
+
+// The rings around a label's anchor, in label widths and heights: the
+// anchor's own spot, then eight directions (sideways, up and down first)
+// at one, two and three steps.
+struct RingStep {
+  double dx, dy;
+};
+constexpr RingStep kRing[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+constexpr int kRings = 3;
+constexpr double kLabelShrink = 0.85;
+
+}  // namespace
+
+LabelPlacer::LabelPlacer(double x0, double y0, double x1, double y1)
+    : x0_(x0), y0_(y0), x1_(x1), y1_(y1), grid_(x0, y0, x1 - x0, y1 - y0) {}
+
+bool LabelPlacer::free_at(double& cx, double& cy, double w, double h) const {
+  if (!std::isfinite(cx) || !std::isfinite(cy)) return false;
+  if (w > x1_ - x0_ || h > y1_ - y0_) return false;
+  cx = std::clamp(cx, x0_ + w / 2, x1_ - w / 2);
+  cy = std::clamp(cy, y0_ + h / 2, y1_ - h / 2);
+  return !grid_.overlaps(cx - w / 2, cy - h / 2, w, h);
+}
+
+std::optional<LabelSpot> LabelPlacer::find(std::string_view text, double size, double x, double y, double dy,
+                                           double gap) const {
+  const double w = text_width_drawn(text, size) + 2, h = 1.2 * size + 2;
+  const double px = x, py = y + dy * h + gap;
+  double cx = px, cy = py;
+  if (free_at(cx, cy, w, h)) return LabelSpot{cx, cy, size, w - 2};
+  for (int ring = 1; ring <= kRings; ++ring)
+    for (const RingStep& r : kRing) {
+      cx = px + r.dx * ring * 0.5 * w;
+      cy = py + r.dy * ring * h;
+      if (free_at(cx, cy, w, h)) return LabelSpot{cx, cy, size, w - 2};
+    }
+  return std::nullopt;
+}
+
+std::optional<LabelSpot> LabelPlacer::place(std::string_view text, double size, double x, double y, double dy,
+                                            double gap) {
+  if (!std::isfinite(size)) return std::nullopt;
+  size = data_text_size(size);
+  std::optional<LabelSpot> spot = find(text, size, x, y, dy, gap);
+  if (!spot && size > kMinDataTextSize) {
+    // The least size first: where it finds no room the label is left out
+    // without walking the sizes between (a crowded page asks this of most
+    // of its labels); else the largest size between that finds room.
+    const std::optional<LabelSpot> least = find(text, kMinDataTextSize, x, y, dy, gap);
+    if (!least) return std::nullopt;
+    for (double s = size * kLabelShrink; s > kMinDataTextSize && !spot; s *= kLabelShrink)
+      spot = find(text, s, x, y, dy, gap);
+    if (!spot) spot = least;
+  }
+  if (spot) {
+    const double w = spot->length + 2, h = 1.2 * spot->size + 2;
+    grid_.insert(spot->x - w / 2, spot->y - h / 2, w, h);
+  }
+  return spot;
 }
 
 }  // namespace zq::plot

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -155,23 +156,67 @@ double wordcloud_word_width(std::string_view word, double size);
 // word whose size is not a finite number; the first word falls back to the
 // band centre at its last size. `boxes` answers find(w, h, x, y) (a place for
 // a w x h box, its corner in x, y) and add(x, y, w, h) (a box now placed).
+// A style that draws a mark above each word asks for `head` more height in
+// every box (per_size x size + px), so that the mark has room of its own.
 inline constexpr double kWordShrink = 0.9;
+struct WordHead {
+  double per_size = 0;
+  double px = 0;
+  double at(double size) const { return per_size * size + px; }
+};
 template <class Boxes>
 std::vector<PlacedWord> wordcloud_place_in_rank_order(std::span<const std::string> words,
                                                       std::span<const double> sizes, double W, double H, double T,
-                                                      Boxes& boxes);
+                                                      Boxes& boxes, WordHead head = {});
 
 // The words by the rank rule, each at the first spiral step whose box lies
 // in the band (2 px inside its sides and bottom, on or below its top), passes
 // `fit` and overlaps no placed box. The walk ends at the end of the spiral's
 // table.
 std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
-                                              double width, double height, double top, const BoxFitTest& fit);
+                                              double width, double height, double top, const BoxFitTest& fit,
+                                              WordHead head = {});
+
+// Labels a style anchors to a point of its own (a node, a laid-out
+// position), placed from their boxes: each at the first free spot of a few
+// rings around the anchor (the style's preferred spot first), shifted inside
+// the band where it would cross an edge, over no blocked box and no label
+// placed before it; where none is free, smaller (0.85 of the size each
+// time, never below 8 px: where 8 px finds no room the sizes between are
+// not tried); else nothing, and the label is left out. The box
+// is the text as the kit's faces draw it (text_width_drawn) by 1.2 x size,
+// with a pixel all round; the label is drawn centred on the spot with a
+// central baseline, stretched or squeezed to `length` (the words are bold,
+// wider than the kit's faces' regular advances) so that it keeps to its box.
+struct LabelSpot {
+  double x = 0;
+  double y = 0;
+  double size = 0;
+  double length = 0;
+};
+class LabelPlacer {
+ public:
+  LabelPlacer(double x0, double y0, double x1, double y1);
+  // A mark no label may cover.
+  void block(double x, double y, double w, double h) { grid_.insert(x, y, w, h); }
+  // `x, y` is the anchor, `dy` the preferred spot's offset from it in
+  // label heights (-0.5: the label's bottom on the anchor), `gap` pixels
+  // added to that offset.
+  std::optional<LabelSpot> place(std::string_view text, double size, double x, double y, double dy = 0,
+                                 double gap = 0);
+
+ private:
+  bool free_at(double& cx, double& cy, double w, double h) const;
+  std::optional<LabelSpot> find(std::string_view text, double size, double x, double y, double dy,
+                                double gap) const;
+  double x0_, y0_, x1_, y1_;
+  BoxGrid grid_;
+};
 
 template <class Boxes>
 std::vector<PlacedWord> wordcloud_place_in_rank_order(std::span<const std::string> words,
                                                       std::span<const double> sizes, double W, double H, double T,
-                                                      Boxes& boxes) {
+                                                      Boxes& boxes, WordHead head) {
   double smallest = std::numeric_limits<double>::infinity();
   for (size_t k = 0; k < words.size(); ++k)
     if (std::isfinite(sizes[k])) smallest = std::min(smallest, sizes[k]);
@@ -180,7 +225,7 @@ std::vector<PlacedWord> wordcloud_place_in_rank_order(std::span<const std::strin
   double cap = std::numeric_limits<double>::infinity();
   for (size_t k = 0; k < words.size(); ++k) {
     double size = std::min(sizes[k], cap);  // NaN stays NaN
-    double w = wordcloud_word_width(words[k], size), h = size * 1.3 + 4;
+    double w = wordcloud_word_width(words[k], size), h = size * 1.3 + 4 + head.at(size);
     double x = 0, y = 0;
     bool found = false;
     if (std::isfinite(size)) {
@@ -190,7 +235,7 @@ std::vector<PlacedWord> wordcloud_place_in_rank_order(std::span<const std::strin
         if (!(next < size)) break;
         size = next;
         w = wordcloud_word_width(words[k], size);
-        h = size * 1.3 + 4;
+        h = size * 1.3 + 4 + head.at(size);
       }
     }
     if (!found) {

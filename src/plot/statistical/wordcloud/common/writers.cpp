@@ -44,6 +44,12 @@ char* put_word_length(char* p, const PlacedWord& word) {
   return put_lit(p, "\" lengthAdjust=\"spacingAndGlyphs");
 }
 
+char* put_label_length(char* p, const LabelSpot& spot) {
+  p = put_lit(p, "\" textLength=\"");
+  p = put_fixed2(p, spot.length);
+  return put_lit(p, "\" lengthAdjust=\"spacingAndGlyphs");
+}
+
 char* put_weight_share(char* p, double weight, double total) {
   p = put_lit(p, "\" data-kv-Pct=\"");
   p = put_value_text(p, total > 0 ? weight / total * 100 : 0.0);

@@ -38,6 +38,8 @@ uint32_t wordcloud_backdrop(std::string_view background);
 // box less its margin), so placed words never overlap on screen whatever the
 // font; the caller closes the quote.
 char* put_word_length(char* p, const PlacedWord& word);
+// The same for a label placed by a LabelPlacer: drawn at its spot's length.
+char* put_label_length(char* p, const LabelSpot& spot);
 // `" data-kv-Pct="{pct}%`: the word's share of the total weight (0 when the
 // total is not above 0); the caller closes the quote.
 char* put_weight_share(char* p, double weight, double total);
