@@ -97,13 +97,7 @@ std::string render_lying(const BarOptions& o, const std::vector<Stack>& stacks, 
       }
       if (i % every != 0) continue;
       const int32_t cy = px_add(f.top, sat_i32(static_cast<double>(i) * slot + slot / 2));
-      const std::string shown = shorten_to_width(o.category_labels[i], static_cast<double>(f.left) - 10, 10);
-      w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").i32(px_add(cy, 3));
-      w.lit("\" text-anchor=\"end\" data-slot=\"").u64(i).lit("\"");
-      put_raw_text(w, caption_look.spaced());
-      w.lit(">").xml(shown);
-      if (shown != o.category_labels[i]) w.lit("<title>").xml(o.category_labels[i]).lit("</title>");
-      w.lit("</text>");
+      write_lying_caption(w, caption_look, f.left, cy, i, o.category_labels[i], static_cast<double>(f.left) - 10);
     }
   }
   bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);

@@ -99,13 +99,7 @@ std::string render_lying(const BarOptions& o, std::span<const double> a, double 
       // The caption where its row has room for its line, shortened to the
       // margin left of the plot.
       if (rh < 9 && i % static_cast<size_t>(std::ceil(10.0 / std::max(rh, 1))) != 0) continue;
-      const std::string shown = shorten_to_width(o.category_labels[i], static_cast<double>(f.left) - 10, 10);
-      w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").i32(px_add(cy, 3)).lit("\" text-anchor=\"end\"");
-      w.lit(" data-slot=\"").u64(i).lit("\"");
-      put_raw_text(w, caption_look.spaced());
-      w.lit(">").xml(shown);
-      if (shown != o.category_labels[i]) w.lit("<title>").xml(o.category_labels[i]).lit("</title>");
-      w.lit("</text>");
+      write_lying_caption(w, caption_look, f.left, cy, i, o.category_labels[i], static_cast<double>(f.left) - 10);
     }
   }
   bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);

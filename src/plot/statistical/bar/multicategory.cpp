@@ -94,13 +94,7 @@ std::string render_lying(const BarOptions& o, const DataRange& data, double ymax
         rect(std::nullopt, i, px_add(cy, -int64_t{w1 / 2}), v, w1, palette_colour(o.palette, o.colour_place(i)));
       }
       if (i % every != 0) continue;
-      const std::string shown = shorten_to_width(o.category_labels[i], kCaptionRoom - 10, 10);
-      w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").i32(px_add(cy, 3));
-      w.lit("\" text-anchor=\"end\" data-slot=\"").u64(i).lit("\"");
-      put_raw_text(w, caption_look.spaced());
-      w.lit(">").xml(shown);
-      if (shown != o.category_labels[i]) w.lit("<title>").xml(o.category_labels[i]).lit("</title>");
-      w.lit("</text>");
+      write_lying_caption(w, caption_look, f.left, cy, i, o.category_labels[i], kCaptionRoom - 10);
     }
     auto super_of = [&](size_t i) -> std::string_view {
       return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
