@@ -74,6 +74,37 @@ void write_slot_bars(const BarOptions& o, size_t i, int32_t centre, const SlotBa
   }
 }
 
+// The page begun, with the layout the page's script redraws the bars by: the
+// series side by side in each slot (with their legend), or one bar a slot
+// whose legend entries are its categories.
+void begin_canvas(ChartCanvas& c, const BarFrame& f, const BarOptions& o, const ValueAxis& axis, double ymax,
+                  bool lying) {
+  const size_t n = o.category_labels.size();
+  const size_t S = o.series.size();
+  const bool series_form = S > 0;
+  bar_frame_begin(c, f, 18096 + 300 * n * std::max<size_t>(S, 1));
+  svg_add_bar_layout(c.out, c.out.find("<svg"),
+                     {lying, series_form ? BarLayoutMode::Group : BarLayoutMode::Plain, axis.kept ? 0.0 : axis.min,
+                      axis.kept ? ymax : axis.max, series_form});
+}
+
+// Each run of neighbouring slots under one super-category, in order:
+// run(first slot, one past the last, name).
+template <class Run>
+void for_each_super_run(const BarOptions& o, Run&& run) {
+  const size_t n = o.category_labels.size();
+  auto super_of = [&](size_t i) -> std::string_view {
+    return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
+  };
+  for (size_t s = 0; !o.super_categories.empty() && s < n;) {
+    const std::string_view name = super_of(s);
+    size_t e = s + 1;
+    while (e < n && super_of(e) == name) ++e;
+    run(s, e, name);
+    s = e;
+  }
+}
+
 // The chart laid across: each category a slot down the plot, its bars (or
 // its series' bars one under another) from the zero line along the value
 // axis at the foot; its caption ends left of the plot, and each
@@ -96,10 +127,7 @@ std::string render_lying(const BarOptions& o, const DataRange& data, double ymax
   f.axis = &axis;
   f.value_axis_horizontal = true;
   ChartCanvas c;
-  bar_frame_begin(c, f, 18096 + 300 * n * std::max<size_t>(S, 1));
-  svg_add_bar_layout(c.out, c.out.find("<svg"),
-                     {true, series_form ? BarLayoutMode::Group : BarLayoutMode::Plain, axis.kept ? 0.0 : axis.min,
-                      axis.kept ? ymax : axis.max, series_form});
+  begin_canvas(c, f, o, axis, ymax, true);
   const double pw = f.plot_width;
   const double slot = static_cast<double>(f.plot_height) / static_cast<double>(n);
   // A bar from the zero line along the value axis, at least a pixel long.
@@ -125,15 +153,9 @@ std::string render_lying(const BarOptions& o, const DataRange& data, double ymax
       if (i % every != 0) continue;
       write_lying_caption(w, caption_look, f.left, cy, i, o.category_labels[i], kCaptionRoom - 10);
     }
-    auto super_of = [&](size_t i) -> std::string_view {
-      return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
-    };
     const TextLook super_look(kSuperCategory);
     const int32_t line_x = px_add(f.left, -int64_t{kCaptionRoom} - 4);
-    for (size_t s = 0; supers && s < n;) {
-      const std::string_view name = super_of(s);
-      size_t e = s + 1;
-      while (e < n && super_of(e) == name) ++e;
+    for_each_super_run(o, [&](size_t s, size_t e, std::string_view name) {
       const int32_t ys = px_add(f.top, sat_i32(static_cast<double>(s) * slot));
       const int32_t ye = px_add(f.top, sat_i32(static_cast<double>(e) * slot));
       w.line_open(line_x, px_add(ys, 4), line_x, px_add(ye, -4)).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" data-span=\"1\"/>");
@@ -144,8 +166,7 @@ std::string render_lying(const BarOptions& o, const DataRange& data, double ymax
       w.lit(">").xml(shown);
       if (shown != name) w.lit("<title>").xml(name).lit("</title>");
       w.lit("</text>");
-      s = e;
-    }
+    });
   }
   if (series_form) bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
   return canvas_finish(c, "[]");
@@ -184,12 +205,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
   const int64_t row = fit.rotated ? sat_i32(std::ceil(fit.used_room)) : 0;
   f.axis = &axis;
   ChartCanvas c;
-  bar_frame_begin(c, f, 18096 + 300 * n * std::max<size_t>(S, 1));
-  // The series side by side in each slot (with their legend), or one bar a
-  // slot whose legend entries are its categories.
-  svg_add_bar_layout(c.out, c.out.find("<svg"),
-                     {false, series_form ? BarLayoutMode::Group : BarLayoutMode::Plain, axis.kept ? 0.0 : axis.min,
-                      axis.kept ? ymax : axis.max, series_form});
+  begin_canvas(c, f, o, axis, ymax, false);
 
   const double ph = f.plot_height;
   const int32_t B = px_add(f.top, f.plot_height);
@@ -217,14 +233,8 @@ std::string bar_render_multicategory(const BarOptions& o) {
       write_slot_bars(o, i, cx, bands, rect);
       write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i], i);
     }
-    auto super_of = [&](size_t i) -> std::string_view {
-      return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
-    };
     const TextLook super_look(kSuperCategory);
-    for (size_t s = 0; !o.super_categories.empty() && s < n;) {
-      const std::string_view name = super_of(s);
-      size_t e = s + 1;
-      while (e < n && super_of(e) == name) ++e;
+    for_each_super_run(o, [&](size_t s, size_t e, std::string_view name) {
       const int32_t xs = px_add(f.left, sat_i32(static_cast<double>(s) * slot));
       const int32_t xe = px_add(f.left, sat_i32(static_cast<double>(e) * slot));
       const int32_t ly = px_add(B, 32 + row);
@@ -236,8 +246,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
       put_raw_text(w, super_look.spaced());
       w.lit(">");
       w.xml(name).lit("</text>");
-      s = e;
-    }
+    });
   }
   if (series_form) bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
   return canvas_finish(c, "[]");
