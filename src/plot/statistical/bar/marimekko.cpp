@@ -43,6 +43,25 @@ bool captions_fit_columns(std::span<const std::string> labels, std::span<const C
   }
   return true;
 }
+// One piece of a column, outlined in white so that neighbours stay apart.
+void write_share_piece(MarkWriter& w, const BarOptions& o, const PieceFacts& facts, size_t s, int32_t x, int32_t y,
+                       int32_t width, int32_t height) {
+  open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width);
+  w.lit("\" height=\"").i32(height).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
+  w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
+}
+
+// A piece's value, centred at (x, y) in white over it; it follows its
+// series' legend entry and its piece's card.
+void write_piece_value(MarkWriter& w, const FontRole& font, size_t s, const PieceFacts& facts, int32_t x, int32_t y) {
+  w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
+  w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y);
+  w.lit("\" text-anchor=\"middle\"");
+  w.end(put_font(w.begin(font_room(font)), font));
+  w.lit(" fill=\"#fff\" font-weight=\"600\">");
+  w.fixed2(facts.value).lit("</text>");
+}
+
 // The chart laid across: each column a row down the plot, as tall as its
 // width's share, its pieces side by side along the 0-100 axis at the foot;
 // its caption ends left of the plot.
@@ -84,17 +103,9 @@ std::string render_lying(const BarOptions& o, std::span<const double> a, double 
         const int32_t length = sat_sum(int64_t{x1} - x0);
         const int32_t x = px_add(f.left, x0);
         const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i]};
-        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(length, 1));
-        w.lit("\" height=\"").i32(std::max(bh, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
-        w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
-        if (captions && length >= 30) {
-          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
-          w.lit("\" x=\"").i32(px_add(x, std::max(length, 1) / 2)).lit("\" y=\"").i32(px_add(cy, 3));
-          w.lit("\" text-anchor=\"middle\"");
-          w.end(put_font(w.begin(font_room(piece_font)), piece_font));
-          w.lit(" fill=\"#fff\" font-weight=\"600\">");
-          w.fixed2(v).lit("</text>");
-        }
+        write_share_piece(w, o, facts, s, x, y, std::max(length, 1), std::max(bh, 1));
+        if (captions && length >= 30)
+          write_piece_value(w, piece_font, s, facts, px_add(x, std::max(length, 1) / 2), px_add(cy, 3));
       }
       // The caption where its row has room for its line, shortened to the
       // margin left of the plot.
@@ -177,18 +188,9 @@ std::string bar_render_marimekko(const BarOptions& o) {
         const int32_t h = sat_sum(int64_t{y0} - y1);
         const int32_t y = px_add(f.top, y1);
         const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i]};
-        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(bw, 1));
-        w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
-        w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
-        if (captions && h >= 18) {
-          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
-          w.lit("\" x=\"").i32(cx);
-          w.lit("\" y=\"").i32(px_add(y, int64_t{std::max(h, 1) / 2} + 3));
-          w.lit("\" text-anchor=\"middle\"");
-          w.end(put_font(w.begin(font_room(piece_font)), piece_font));
-          w.lit(" fill=\"#fff\" font-weight=\"600\">");
-          w.fixed2(v).lit("</text>");
-        }
+        write_share_piece(w, o, facts, s, x, y, std::max(bw, 1), std::max(h, 1));
+        if (captions && h >= 18)
+          write_piece_value(w, piece_font, s, facts, cx, px_add(y, int64_t{std::max(h, 1) / 2} + 3));
       }
       if (!within) {
         write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i], i);
