@@ -41,6 +41,31 @@ std::vector<Stack> collect_stacks(std::span<const std::string> offset_groups, si
   return stacks;
 }
 
+double value_at(const BarOptions& o, size_t s, size_t i) {
+  const auto& v = o.series[s].values;
+  return i < v.size() ? v[i] : 0.0;
+}
+
+// Where the stacks stand across their slots, the same whichever way the
+// chart lies: a Chart gap sets the stacks' share of their slot, else the
+// style's own, and the group gap narrows each stack within its share.
+struct StackPlaces {
+  double slot = 0.0, gap = 0.0, share = 0.0;
+  int32_t thickness = 0;
+
+  StackPlaces(const BarOptions& o, double plot_across, size_t n, size_t stacks)
+      : slot(plot_across / static_cast<double>(n)), gap(gap_given(o.view_gap) ? o.view_gap : o.bar_gap) {
+    share = (1.0 - gap) * slot / static_cast<double>(stacks);
+    thickness = sat_i32((1.0 - o.bargroup_gap) * share);
+  }
+  // The near edge of stack g in slot i, the plot starting at `origin`.
+  int32_t start(int32_t origin, size_t i, size_t g) const {
+    const double slot_start = static_cast<double>(origin) + static_cast<double>(i) * slot + gap * slot * 0.5;
+    const double centre = static_cast<double>(g) * share + slot_start + share * 0.5;
+    return px_add(sat_i32(centre), -int64_t{thickness / 2});
+  }
+};
+
 // The chart laid across: each category a slot down the plot, its stacks
 // one under another, each piling its pieces from the zero line along the
 // value axis at the foot (positive ones to the right, negative ones to the
@@ -49,10 +74,7 @@ std::string render_lying(const BarOptions& o, const std::vector<Stack>& stacks, 
                          double axis_max) {
   const size_t n = o.category_labels.size();
   const size_t S = o.series.size();
-  auto value = [&](size_t s, size_t i) {
-    const auto& v = o.series[s].values;
-    return i < v.size() ? v[i] : 0.0;
-  };
+  auto value = [&](size_t s, size_t i) { return value_at(o, s, i); };
   BarFrame f = bar_frame_of(o, 216, 94, axis_max);
   constexpr int32_t kCaptionRoom = 44;
   f.left = px_add(f.left, kCaptionRoom);
@@ -67,22 +89,17 @@ std::string render_lying(const BarOptions& o, const std::vector<Stack>& stacks, 
   const double low_value = axis.kept ? 0.0 : axis.min;
   const double span = axis.kept ? axis_max : axis.span;
   const double pw = f.plot_width;
-  const double slot = static_cast<double>(f.plot_height) / static_cast<double>(n);
-  const double G = static_cast<double>(stacks.size());
-  const double gap = gap_given(o.view_gap) ? o.view_gap : o.bar_gap;
-  const double gh = (1.0 - gap) * slot / G;
-  const int32_t bh = sat_i32((1.0 - o.bargroup_gap) * gh);
-  const int32_t half = bh / 2;
+  const StackPlaces places(o, static_cast<double>(f.plot_height), n, stacks.size());
+  const double slot = places.slot;
+  const int32_t bh = places.thickness;
   auto at = [&](double v) { return px_add(f.left, sat_i32((v - low_value) / span * pw)); };
   {
     MarkWriter w(c.out);
     const TextLook caption_look(style_record().category.font, page_ink(kBarCaptionInk));
     const size_t every = slot >= 11 ? 1 : static_cast<size_t>(std::ceil(11.0 / std::max(slot, 1e-9)));
     for (size_t i = 0; i < n; ++i) {
-      const double slot_top = static_cast<double>(f.top) + static_cast<double>(i) * slot + gap * slot * 0.5;
       for (size_t g = 0; g < stacks.size(); ++g) {
-        const double centre = static_cast<double>(g) * gh + slot_top + gh * 0.5;
-        const int32_t y = px_add(sat_i32(centre), -int64_t{half});
+        const int32_t y = places.start(f.top, i, g);
         double sum = 0.0, below = 0.0;
         for (size_t s : stacks[g].series) {
           const double v = value(s, i);
@@ -111,10 +128,7 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
   const size_t S = o.series.size();
   if (n == 0 || S == 0) return {};
   const std::vector<Stack> stacks = collect_stacks(o.offset_groups, S);
-  auto value = [&](size_t s, size_t i) {
-    const auto& v = o.series[s].values;
-    return i < v.size() ? v[i] : 0.0;
-  };
+  auto value = [&](size_t s, size_t i) { return value_at(o, s, i); };
   // The style's scale: the tallest stack of non-negative pieces, at least
   // 1. What the stacks reach: their sums of positive and of negative
   // pieces, and 0.
@@ -152,21 +166,15 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
   const double top_value = axis.kept ? axis_max : axis.min + axis.span;
   const double span = axis.kept ? axis_max : axis.span;
   const double ph = f.plot_height;
-  const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
-  const double G = static_cast<double>(stacks.size());
-  // A Chart gap sets the stacks' share of their slot, else the style's own.
-  const double gap = gap_given(o.view_gap) ? o.view_gap : o.bar_gap;
-  const double gw = (1.0 - gap) * slot / G;
-  const int32_t bw = sat_i32((1.0 - o.bargroup_gap) * gw);
-  const int32_t half = bw / 2;
+  const StackPlaces places(o, static_cast<double>(f.plot_width), n, stacks.size());
+  const double slot = places.slot;
+  const int32_t bw = places.thickness;
   const int32_t label_y = px_add(f.top, int64_t{f.plot_height} + 16);
   {
     MarkWriter w(c.out);
     for (size_t i = 0; i < n; ++i) {
-      const double slot_left = static_cast<double>(f.left) + static_cast<double>(i) * slot + gap * slot * 0.5;
       for (size_t g = 0; g < stacks.size(); ++g) {
-        const double centre = static_cast<double>(g) * gw + slot_left + gw * 0.5;
-        const int32_t x = px_add(sat_i32(centre), -int64_t{half});
+        const int32_t x = places.start(f.left, i, g);
         double sum = 0.0, below = 0.0;
         for (size_t s : stacks[g].series) {
           const double v = value(s, i);
