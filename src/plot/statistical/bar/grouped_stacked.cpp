@@ -66,6 +66,29 @@ struct StackPlaces {
   }
 };
 
+// The pieces of stack g in slot i, in series order, as both orientations
+// pile them: piece(series, facts, base) for each finite value, where base
+// is what the stack's pieces of the same sign before it add up to
+// (non-negative ones pile away from the zero line one way, negative ones
+// the other).
+template <class Piece>
+void walk_stack(const BarOptions& o, const Stack& stack, size_t i, size_t g, Piece&& piece) {
+  const size_t S = o.series.size();
+  double sum = 0.0, below = 0.0;
+  for (size_t s : stack.series) {
+    const double v = value_at(o, s, i);
+    if (!std::isfinite(v)) continue;
+    const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i], static_cast<int64_t>(g)};
+    if (counts(v)) {
+      piece(s, facts, sum);
+      sum += v;
+    } else {
+      piece(s, facts, below);
+      below += v;
+    }
+  }
+}
+
 // The chart laid across: each category a slot down the plot, its stacks
 // one under another, each piling its pieces from the zero line along the
 // value axis at the foot (positive ones to the right, negative ones to the
@@ -74,7 +97,6 @@ std::string render_lying(const BarOptions& o, const std::vector<Stack>& stacks, 
                          double axis_max) {
   const size_t n = o.category_labels.size();
   const size_t S = o.series.size();
-  auto value = [&](size_t s, size_t i) { return value_at(o, s, i); };
   BarFrame f = bar_frame_of(o, 216, 94, axis_max);
   constexpr int32_t kCaptionRoom = 44;
   f.left = px_add(f.left, kCaptionRoom);
@@ -100,17 +122,12 @@ std::string render_lying(const BarOptions& o, const std::vector<Stack>& stacks, 
     for (size_t i = 0; i < n; ++i) {
       for (size_t g = 0; g < stacks.size(); ++g) {
         const int32_t y = places.start(f.top, i, g);
-        double sum = 0.0, below = 0.0;
-        for (size_t s : stacks[g].series) {
-          const double v = value(s, i);
-          if (!std::isfinite(v)) continue;
-          const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i], static_cast<int64_t>(g)};
+        walk_stack(o, stacks[g], i, g, [&](size_t s, const PieceFacts& facts, double base) {
+          const double v = facts.value;
           const int32_t length = std::max(1, sat_i32(std::fabs(v) / span * pw));
-          const int32_t x = counts(v) ? at(sum) : at(below + v);
+          const int32_t x = counts(v) ? at(base) : at(base + v);
           write_stack_piece(w, s, facts, x, y, length, bh, o.corner_radius, palette_colour(o.palette, s));
-          if (counts(v)) sum += v;
-          else below += v;
-        }
+        });
       }
       if (i % every != 0) continue;
       const int32_t cy = px_add(f.top, sat_i32(static_cast<double>(i) * slot + slot / 2));
@@ -128,7 +145,6 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
   const size_t S = o.series.size();
   if (n == 0 || S == 0) return {};
   const std::vector<Stack> stacks = collect_stacks(o.offset_groups, S);
-  auto value = [&](size_t s, size_t i) { return value_at(o, s, i); };
   // The style's scale: the tallest stack of non-negative pieces, at least
   // 1. What the stacks reach: their sums of positive and of negative
   // pieces, and 0.
@@ -139,7 +155,7 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
     for (const Stack& st : stacks) {
       double total = 0.0, neg = 0.0;
       for (size_t s : st.series) {
-        const double v = value(s, i);
+        const double v = value_at(o, s, i);
         if (counts(v)) total += v;
         else if (std::isfinite(v)) neg += v;
       }
@@ -175,24 +191,13 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
     for (size_t i = 0; i < n; ++i) {
       for (size_t g = 0; g < stacks.size(); ++g) {
         const int32_t x = places.start(f.left, i, g);
-        double sum = 0.0, below = 0.0;
-        for (size_t s : stacks[g].series) {
-          const double v = value(s, i);
-          if (!std::isfinite(v)) continue;
-          if (counts(v)) {
-            const int32_t y = px_add(f.top, sat_i32((top_value - sum - v) / span * ph));
-            const int32_t h = std::max(1, sat_i32(v / span * ph));
-            const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i], static_cast<int64_t>(g)};
-            write_stack_piece(w, s, facts, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
-            sum += v;
-          } else {
-            const int32_t y = px_add(f.top, sat_i32((top_value - below) / span * ph));
-            const int32_t h = std::max(1, sat_i32(-v / span * ph));
-            const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i], static_cast<int64_t>(g)};
-            write_stack_piece(w, s, facts, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
-            below += v;
-          }
-        }
+        walk_stack(o, stacks[g], i, g, [&](size_t s, const PieceFacts& facts, double base) {
+          const double v = facts.value;
+          const bool up = counts(v);
+          const int32_t y = px_add(f.top, sat_i32((up ? top_value - base - v : top_value - base) / span * ph));
+          const int32_t h = std::max(1, sat_i32((up ? v : -v) / span * ph));
+          write_stack_piece(w, s, facts, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
+        });
       }
       const int32_t lx = px_add(f.left, sat_i32(static_cast<double>(i) * slot + slot / 2));
       write_fitted_caption(w, fit, i, lx, label_y, o.category_labels[i], i);
