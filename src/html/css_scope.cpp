@@ -6,10 +6,11 @@ namespace zq::html {
 
 namespace {
 
-// The end of the text from `at` that stops at one of `stops` outside strings,
-// brackets and parentheses (comments already gone), or its size.
-size_t top_level_find(std::string_view s, size_t at, std::string_view stops) {
-  int depth = 0;
+// The first place from `at`, outside quoted strings, where `stop(c)` holds,
+// or the text's size. Quotes may hold brackets and braces of their own, so
+// every scan of the rules steps over them the same way.
+template <class Stop>
+size_t find_outside_strings(std::string_view s, size_t at, Stop&& stop) {
   char quote = 0;
   for (size_t i = at; i < s.size(); ++i) {
     const char c = s[i];
@@ -19,29 +20,32 @@ size_t top_level_find(std::string_view s, size_t at, std::string_view stops) {
       continue;
     }
     if (c == '"' || c == '\'') quote = c;
-    else if (c == '(' || c == '[') ++depth;
-    else if ((c == ')' || c == ']') && depth > 0) --depth;
-    else if (depth == 0 && stops.find(c) != std::string_view::npos) return i;
+    else if (stop(c)) return i;
   }
   return s.size();
+}
+
+// The end of the text from `at` that stops at one of `stops` outside strings,
+// brackets and parentheses (comments already gone), or its size.
+size_t top_level_find(std::string_view s, size_t at, std::string_view stops) {
+  int depth = 0;
+  return find_outside_strings(s, at, [&](char c) {
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && depth > 0) --depth;
+    else if (depth == 0 && stops.find(c) != std::string_view::npos) return true;
+    return false;
+  });
 }
 
 // The end of the block whose "{" stands at `open`: just past its "}".
 size_t block_end(std::string_view s, size_t open) {
   int depth = 0;
-  char quote = 0;
-  for (size_t i = open; i < s.size(); ++i) {
-    const char c = s[i];
-    if (quote) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '"' || c == '\'') quote = c;
-    else if (c == '{') ++depth;
-    else if (c == '}' && --depth == 0) return i + 1;
-  }
-  return s.size();
+  const size_t close = find_outside_strings(s, open, [&](char c) {
+    if (c == '{') ++depth;
+    else if (c == '}' && --depth == 0) return true;
+    return false;
+  });
+  return close < s.size() ? close + 1 : s.size();
 }
 
 std::string without_comments(std::string_view css) {

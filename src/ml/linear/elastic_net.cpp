@@ -262,12 +262,7 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
         const double dj = q[j];
         if (dj <= 0.0) continue;  // a column of zeros; a NaN norm takes part
         const double rho = (q[j] * v[j] + column_residual_dot(xc + j * n)) * inv_n;
-        double s = 0.0;
-        if (rho > l1)
-          s = rho - l1;
-        else if (rho < -l1)
-          s = rho + l1;
-        const double v_new = s / (dj * inv_n + l2);
+        const double v_new = coordinate_step(rho, dj, inv_n, l1, l2);
         const double delta = v_new - v[j];
         if (delta != 0.0 && !std::isnan(delta)) {  // every change counts, however small its units
           v[j] = v_new;

@@ -27,12 +27,7 @@ double GramDescent::sweep(std::vector<double>& v) const {
     double t = 0.0;
     for (std::size_t k = 0; k < p; ++k) t += g[j * p + k] * v[k];
     const double rho = ((c[j] - t) + dj * v[j]) * inv_n;
-    double s = 0.0;
-    if (rho > l1)
-      s = rho - l1;
-    else if (rho < -l1)
-      s = rho + l1;
-    const double v_new = s / (dj * inv_n + l2);
+    const double v_new = coordinate_step(rho, dj, inv_n, l1, l2);
     const double delta = v_new - v[j];
     if (delta != 0.0 && !std::isnan(delta)) {
       v[j] = v_new;

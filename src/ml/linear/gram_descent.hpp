@@ -27,6 +27,19 @@ struct GramDescent {
   double duality_gap(std::span<const double> v) const;
 };
 
+// The new value of one coefficient: the partial residual correlation rho
+// soft-thresholded by l1 and shrunk by the column's norm dj plus l2. Both
+// descents (on the rows and on the Gram form) take the same step, so they
+// reach the same coefficients to the last bit.
+inline double coordinate_step(double rho, double dj, double inv_n, double l1, double l2) {
+  double s = 0.0;
+  if (rho > l1)
+    s = rho - l1;
+  else if (rho < -l1)
+    s = rho + l1;
+  return s / (dj * inv_n + l2);
+}
+
 // The duality gap of the elastic net from the problem's own sums, in the
 // units of ||yc||^2: rr = ||r||^2, ry = r.yc, dual = max_j |Xc_j^T r - n l2 v_j|.
 double elastic_net_gap(double n, double l1, double l2, double rr, double ry, double dual, std::span<const double> v);

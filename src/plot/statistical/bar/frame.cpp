@@ -118,6 +118,17 @@ void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view 
   w.xml(cut.shortened(label, max_width)).lit("<title>").xml(label).lit("</title></text>");
 }
 
+void write_lying_caption(MarkWriter& w, const TextLook& look, int32_t plot_left, int32_t cy, size_t i,
+                         std::string_view label, double max_width) {
+  const std::string shown = shorten_to_width(label, max_width, 10);
+  w.lit("<text x=\"").i32(px_add(plot_left, -6)).lit("\" y=\"").i32(px_add(cy, 3));
+  w.lit("\" text-anchor=\"end\" data-slot=\"").u64(i).lit("\"");
+  put_raw_text(w, look.spaced());
+  w.lit(">").xml(shown);
+  if (shown != label) w.lit("<title>").xml(label).lit("</title>");
+  w.lit("</text>");
+}
+
 std::vector<std::string_view> series_name_views(std::span<const SeriesRecord> series) {
   std::vector<std::string_view> names;
   names.reserve(series.size());

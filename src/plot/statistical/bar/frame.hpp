@@ -72,6 +72,12 @@ void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t 
 void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width,
                           std::optional<size_t> slot = {}, bool keep_end = false);
 
+// The caption of category i on a chart laid across: ending 6 px left of the
+// plot at `plot_left`, on the line through its slot's middle `cy`, shortened
+// to `max_width` (its whole text in a <title>) and tied to its slot.
+void write_lying_caption(MarkWriter& w, const TextLook& look, int32_t plot_left, int32_t cy, size_t i,
+                         std::string_view label, double max_width);
+
 struct BarOptions;
 
 // A frame with its texts and picture size; the caller sets the plot area.

@@ -43,6 +43,43 @@ bool captions_fit_columns(std::span<const std::string> labels, std::span<const C
   }
   return true;
 }
+// The drawn pieces of column i, in series order, as both orientations lay
+// them: piece(series, facts, from, to), where from and to are the shares of
+// the column's total before and after the piece.
+template <class Piece>
+void walk_column(const BarOptions& o, size_t i, double total, Piece&& piece) {
+  const size_t S = o.series.size();
+  const double t = std::max(total, 1e-9);
+  double acc = 0.0;
+  for (size_t s = 0; s < S; ++s) {
+    const auto& vals = o.series[s].values;
+    const double v = i < vals.size() ? vals[i] : 0.0;
+    if (!drawn(v)) continue;
+    const double from = acc / t;
+    acc += v;
+    piece(s, PieceFacts{i * S + s, i, v, o.series[s].name, o.category_labels[i]}, from, acc / t);
+  }
+}
+
+// One piece of a column, outlined in white so that neighbours stay apart.
+void write_share_piece(MarkWriter& w, const BarOptions& o, const PieceFacts& facts, size_t s, int32_t x, int32_t y,
+                       int32_t width, int32_t height) {
+  open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width);
+  w.lit("\" height=\"").i32(height).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
+  w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
+}
+
+// A piece's value, centred at (x, y) in white over it; it follows its
+// series' legend entry and its piece's card.
+void write_piece_value(MarkWriter& w, const FontRole& font, size_t s, const PieceFacts& facts, int32_t x, int32_t y) {
+  w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
+  w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y);
+  w.lit("\" text-anchor=\"middle\"");
+  w.end(put_font(w.begin(font_room(font)), font));
+  w.lit(" fill=\"#fff\" font-weight=\"600\">");
+  w.fixed2(facts.value).lit("</text>");
+}
+
 // The chart laid across: each column a row down the plot, as tall as its
 // width's share, its pieces side by side along the 0-100 axis at the foot;
 // its caption ends left of the plot.
@@ -70,42 +107,21 @@ std::string render_lying(const BarOptions& o, std::span<const double> a, double 
       const int32_t rh = rows[i].width;
       const int32_t bh = gap_given(o.view_gap) ? gap_thickness(o.view_gap, rh) : rh;
       const int32_t y = px_add(rows[i].x, (int64_t{rh} - bh) / 2);
-      const double t = std::max(totals[i], 1e-9);
       const bool captions = o.show_values && bh >= 14;
       const int32_t cy = rows[i].centre();
-      double acc = 0.0;
-      for (size_t s = 0; s < S; ++s) {
-        const auto& vals = o.series[s].values;
-        const double v = i < vals.size() ? vals[i] : 0.0;
-        if (!drawn(v)) continue;
-        const int32_t x0 = sat_i32(acc / t * pw);
-        acc += v;
-        const int32_t x1 = sat_i32(acc / t * pw);
+      walk_column(o, i, totals[i], [&](size_t s, const PieceFacts& facts, double from, double to) {
+        const int32_t x0 = sat_i32(from * pw);
+        const int32_t x1 = sat_i32(to * pw);
         const int32_t length = sat_sum(int64_t{x1} - x0);
         const int32_t x = px_add(f.left, x0);
-        const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i]};
-        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(length, 1));
-        w.lit("\" height=\"").i32(std::max(bh, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
-        w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
-        if (captions && length >= 30) {
-          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
-          w.lit("\" x=\"").i32(px_add(x, std::max(length, 1) / 2)).lit("\" y=\"").i32(px_add(cy, 3));
-          w.lit("\" text-anchor=\"middle\"");
-          w.end(put_font(w.begin(font_room(piece_font)), piece_font));
-          w.lit(" fill=\"#fff\" font-weight=\"600\">");
-          w.fixed2(v).lit("</text>");
-        }
-      }
+        write_share_piece(w, o, facts, s, x, y, std::max(length, 1), std::max(bh, 1));
+        if (captions && length >= 30)
+          write_piece_value(w, piece_font, s, facts, px_add(x, std::max(length, 1) / 2), px_add(cy, 3));
+      });
       // The caption where its row has room for its line, shortened to the
       // margin left of the plot.
       if (rh < 9 && i % static_cast<size_t>(std::ceil(10.0 / std::max(rh, 1))) != 0) continue;
-      const std::string shown = shorten_to_width(o.category_labels[i], static_cast<double>(f.left) - 10, 10);
-      w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").i32(px_add(cy, 3)).lit("\" text-anchor=\"end\"");
-      w.lit(" data-slot=\"").u64(i).lit("\"");
-      put_raw_text(w, caption_look.spaced());
-      w.lit(">").xml(shown);
-      if (shown != o.category_labels[i]) w.lit("<title>").xml(o.category_labels[i]).lit("</title>");
-      w.lit("</text>");
+      write_lying_caption(w, caption_look, f.left, cy, i, o.category_labels[i], static_cast<double>(f.left) - 10);
     }
   }
   bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
@@ -169,33 +185,17 @@ std::string bar_render_marimekko(const BarOptions& o) {
       // the middle of its room; the captions keep the whole room.
       const int32_t bw = gap_given(o.view_gap) ? gap_thickness(o.view_gap, cw) : cw;
       const int32_t x = px_add(columns[i].x, (int64_t{cw} - bw) / 2);
-      const double t = std::max(totals[i], 1e-9);
       const bool captions = o.show_values && bw >= 30;
       const int32_t cx = columns[i].centre();
-      double acc = 0.0;
-      for (size_t s = 0; s < S; ++s) {
-        const auto& vals = o.series[s].values;
-        const double v = i < vals.size() ? vals[i] : 0.0;
-        if (!drawn(v)) continue;
-        const int32_t y0 = sat_i32((1.0 - acc / t) * ph);
-        acc += v;
-        const int32_t y1 = sat_i32((1.0 - acc / t) * ph);
+      walk_column(o, i, totals[i], [&](size_t s, const PieceFacts& facts, double from, double to) {
+        const int32_t y0 = sat_i32((1.0 - from) * ph);
+        const int32_t y1 = sat_i32((1.0 - to) * ph);
         const int32_t h = sat_sum(int64_t{y0} - y1);
         const int32_t y = px_add(f.top, y1);
-        const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i]};
-        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(bw, 1));
-        w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
-        w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
-        if (captions && h >= 18) {
-          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
-          w.lit("\" x=\"").i32(cx);
-          w.lit("\" y=\"").i32(px_add(y, int64_t{std::max(h, 1) / 2} + 3));
-          w.lit("\" text-anchor=\"middle\"");
-          w.end(put_font(w.begin(font_room(piece_font)), piece_font));
-          w.lit(" fill=\"#fff\" font-weight=\"600\">");
-          w.fixed2(v).lit("</text>");
-        }
-      }
+        write_share_piece(w, o, facts, s, x, y, std::max(bw, 1), std::max(h, 1));
+        if (captions && h >= 18)
+          write_piece_value(w, piece_font, s, facts, cx, px_add(y, int64_t{std::max(h, 1) / 2} + 3));
+      });
       if (!within) {
         write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i], i);
         continue;

@@ -30,36 +30,52 @@ void write_defs(std::string& out, const BarGradients& gradients, bool horizontal
   out.append("</defs>");
 }
 
-// The bars lying, each as the standing one is drawn turned: its facet
-// across it, the edge lines at its end, the glint along its lit edge, its
-// value inside its middle and its label left of the plot.
+// One bar and its shine, the lying one written as the standing one with its
+// coordinates transposed: the gradient body, the facet over it, the two edge
+// lines in from its end (the top of a standing bar, the right of a lying
+// one) and the glint along its lit edge. The facet, the edge lines and the
+// glint are drawn where they show: on a bar of a pixel they have no room,
+// and a page of many thin bars would carry them for nothing.
+void write_prism_bar(MarkWriter& w, size_t i, const GradientBar& b, size_t k, Orientation o) {
+  const bool lying = o.horizontal;
+  const int32_t d = sat_i32(0.18 * b.thick);
+  const int32_t hw = sat_i32(0.28 * b.thick);
+  open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "prsmg", k);
+  w.lit(" rx=\"3\"/>");
+  if (b.thick >= 2) {
+    open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
+    w.lit("\" height=\"").i32(b.h).lit("\" fill=\"url(#prsmfacet");
+    w.end(put_u64(w.begin(24), k));
+    w.lit(")\" rx=\"3\"/>");
+  }
+  if (b.length > 10 && d > 0) {
+    // Along the bar from its end inwards; across it from its near edge.
+    const int32_t end = lying ? px_add(b.x, b.w) : b.y;
+    const int32_t inward = lying ? px_add(end, -int64_t{d}) : px_add(end, d);
+    const int32_t near = lying ? b.y : b.x;
+    const int32_t far = px_add(near, b.thick);
+    auto line = [&](int32_t across1, int32_t along1, int32_t across2, int32_t along2) -> MarkWriter& {
+      return lying ? w.line_open(along1, across1, along2, across2) : w.line_open(across1, along1, across2, along2);
+    };
+    line(px_add(near, d), end, near, inward)
+        .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\" data-of=\"").u64(i).lit("\"/>");
+    line(px_add(far, -int64_t{d}), end, far, inward)
+        .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\" data-of=\"").u64(i).lit("\"/>");
+  }
+  if (hw > 0) {
+    open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(lying ? b.w : hw);
+    w.lit("\" height=\"").i32(lying ? hw : b.h);
+    w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
+  }
+}
+
+// The bars lying: each its label left of the plot and its value inside its
+// middle.
 void write_lying_bars(MarkWriter& w, const BarOptions& o, const GradientBars& g, const BarGradients& gradients) {
   for (size_t i = 0; i < g.n; ++i) {
     const double v = o.values[i];
     const GradientBar b = gradient_bar(g, i, v, kLying);
-    const int32_t d = sat_i32(0.18 * b.thick);
-    const int32_t hw = sat_i32(0.28 * b.thick);
-    const size_t k = gradients.of_bar[i];
-    open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "prsmg", k);
-    w.lit(" rx=\"3\"/>");
-    if (b.thick >= 2) {
-      open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
-      w.lit("\" height=\"").i32(b.h).lit("\" fill=\"url(#prsmfacet");
-      w.end(put_u64(w.begin(24), k));
-      w.lit(")\" rx=\"3\"/>");
-    }
-    if (b.length > 10 && d > 0) {
-      const int32_t end = px_add(b.x, b.w), x2 = px_add(end, -int64_t{d});
-      const int32_t bottom = px_add(b.y, b.thick);
-      w.line_open(end, px_add(b.y, d), x2, b.y)
-          .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\" data-of=\"").u64(i).lit("\"/>");
-      w.line_open(end, px_add(bottom, -int64_t{d}), x2, bottom)
-          .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\" data-of=\"").u64(i).lit("\"/>");
-    }
-    if (hw > 0) {
-      open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
-      w.lit("\" height=\"").i32(hw).lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
-    }
+    write_prism_bar(w, i, b, gradients.of_bar[i], kLying);
     write_label_beside_bar(w, g, i, b.centre, o.labels[i]);
     if (b.length >= 34 && o.show_values)
       write_value_in_bar(w, g, i, px_add(b.x, b.w / 2), px_add(b.centre, 3), "font-weight=\"600\" fill=\"#1e293b\"", v);
@@ -92,37 +108,7 @@ std::string bar_render_prism(const BarOptions& o) {
     for (size_t i = 0; i < g.n; ++i) {
       const double v = o.values[i];
       const GradientBar b = gradient_bar(g, i, v, kUpright);
-      const int32_t d = sat_i32(0.18 * b.thick);
-      const int32_t hw = sat_i32(0.28 * b.thick);
-      const size_t k = gradients.of_bar[i];
-      auto box = [&](int32_t width) {
-        w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(b.h);
-      };
-      open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "prsmg", k);
-      w.lit(" rx=\"3\"/>");
-      // The facet, the edge lines and the glint are drawn where they show:
-      // on a bar of a pixel they have no room, and a page of many thin bars
-      // would carry them for nothing.
-      if (b.thick >= 2) {
-        open_bar_follower(w, i);
-        box(b.w);
-        w.lit("\" fill=\"url(#prsmfacet");
-        w.end(put_u64(w.begin(24), k));
-        w.lit(")\" rx=\"3\"/>");
-      }
-      if (b.length > 10 && d > 0) {
-        const int32_t y2 = px_add(b.y, d);
-        w.line_open(px_add(b.x, d), b.y, b.x, y2)
-            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\" data-of=\"").u64(i).lit("\"/>");
-        const int32_t right = px_add(b.x, b.thick);
-        w.line_open(px_add(right, -int64_t{d}), b.y, right, y2)
-            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\" data-of=\"").u64(i).lit("\"/>");
-      }
-      if (hw > 0) {
-        open_bar_follower(w, i);
-        box(hw);
-        w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
-      }
+      write_prism_bar(w, i, b, gradients.of_bar[i], kUpright);
       write_label_under_bar(w, g, i, b.centre, o.labels[i]);
       if (b.length >= 17 && o.show_values)
         write_value_in_bar(w, g, i, b.centre, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);

@@ -362,15 +362,21 @@ void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_
   out.append(buf, static_cast<size_t>(p - buf));
 }
 
-void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, Orientation o, int32_t along,
-                         int32_t across, int32_t along_size, int32_t across_size, std::string_view opacity) {
+namespace {
+
+// One bar: its card's attributes, the box `put_box` writes (space-led), its
+// fill, its corners rounded or square, and its opacity. A bar whose label and
+// opacity fit the buffer is written in one go, any other a piece at a time
+// to the same bytes.
+template <class PutBox>
+void write_waterfall_rect(std::string& out, const WaterfallLayout& l, size_t i, bool rounded, std::string_view opacity,
+                          PutBox&& put_box) {
   if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom && opacity.size() <= 16) {
     char buf[kWaterfallBarRoom];
     char* p = put_waterfall_bar_open(buf, l, i);
-    p = put_rect_box(p, o, along, across, along_size, across_size);
-    p = put_lit(p, " fill=\"#");
-    p = put_hex6(p, l.colour(i));
-    p = put_lit(p, "\" rx=\"2\" opacity=\"");
+    p = put_box(p);
+    p = put_hex6(put_lit(p, " fill=\"#"), l.colour(i));
+    p = rounded ? put_lit(p, "\" rx=\"2\" opacity=\"") : put_lit(p, "\" opacity=\"");
     std::memcpy(p, opacity.data(), opacity.size());
     p = put_lit(p + opacity.size(), "\"/>");
     out.append(buf, static_cast<size_t>(p - buf));
@@ -378,13 +384,22 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, O
   }
   out.append("<rect");
   waterfall_write_hover_attrs(out, l, i);
-  char box[96];
-  out.append(box, static_cast<size_t>(put_rect_box(box, o, along, across, along_size, across_size) - box));
+  // Room for the widest box: two two-decimal numbers and two whole ones.
+  char box[160];
+  out.append(box, static_cast<size_t>(put_box(box) - box));
   out.append(" fill=\"");
   push_colour(out, l.colour(i));
-  out.append("\" rx=\"2\" opacity=\"");
+  out.append(rounded ? "\" rx=\"2\" opacity=\"" : "\" opacity=\"");
   out.append(opacity);
   out.append("\"/>");
+}
+
+}  // namespace
+
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, Orientation o, int32_t along,
+                         int32_t across, int32_t along_size, int32_t across_size, std::string_view opacity) {
+  write_waterfall_rect(out, l, i, true, opacity,
+                       [&](char* p) { return put_rect_box(p, o, along, across, along_size, across_size); });
 }
 
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
@@ -394,35 +409,12 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
     return;
   }
   // A bar narrower than a pixel at its own place: unrounded, its corners square.
-  if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom && opacity.size() <= 16) {
-    char buf[kWaterfallBarRoom];
-    char* p = put_waterfall_bar_open(buf, l, i);
+  write_waterfall_rect(out, l, i, false, opacity, [&](char* p) {
     p = put_fixed2(put_lit(p, " x=\""), b.left);
     p = put_int(put_lit(p, "\" y=\""), b.y);
     p = put_fixed2(put_lit(p, "\" width=\""), l.bar_span);
-    p = put_int(put_lit(p, "\" height=\""), b.height);
-    p = put_hex6(put_lit(p, "\" fill=\"#"), l.colour(i));
-    p = put_lit(p, "\" opacity=\"");
-    std::memcpy(p, opacity.data(), opacity.size());
-    p = put_lit(p + opacity.size(), "\"/>");
-    out.append(buf, static_cast<size_t>(p - buf));
-    return;
-  }
-  out.append("<rect");
-  waterfall_write_hover_attrs(out, l, i);
-  out.append(" x=\"");
-  push_fixed2(out, b.left);
-  out.append("\" y=\"");
-  push_int(out, b.y);
-  out.append("\" width=\"");
-  push_fixed2(out, l.bar_span);
-  out.append("\" height=\"");
-  push_int(out, b.height);
-  out.append("\" fill=\"");
-  push_colour(out, l.colour(i));
-  out.append("\" opacity=\"");
-  out.append(opacity);
-  out.append("\"/>");
+    return put_lit(put_int(put_lit(p, "\" height=\""), b.height), "\"");
+  });
 }
 
 void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
