@@ -20,8 +20,11 @@ NAMES = ["x", "y", "w"]
 # Quotes, markup, an ampersand and a NUL: each could end an attribute or a
 # frame's document if written bare.
 HOSTILE = 'Dash "Q1" <b>&amp;\0'
-# What a browser reads of it (the HTML parser makes a NUL U+FFFD).
-HOSTILE_READ = HOSTILE.replace("\0", "\ufffd")
+# What XML cannot hold (a NUL) is dropped from the page, not carried for the
+# browser to replace.
+HOSTILE_READ = HOSTILE.replace("\0", "")
+# A document title is HTML text, where the parser reads a NUL as U+FFFD.
+HOSTILE_TITLE = HOSTILE.replace("\0", "\ufffd")
 
 
 def bar_with_legend():
@@ -231,7 +234,7 @@ def test_composed_pages_are_named_and_a11y_keeps_every_chart(open_page, kind):
     assert frames == shown
 
     pg = open_page(compose(charts).a11y(HOSTILE, "Three charts"))
-    assert pg.title() == HOSTILE_READ
+    assert pg.title() == HOSTILE_TITLE
     cells = pg.frames[1:]
     assert [f.title() for f in cells] == ["Sales", "Share", "Bars 3D"]
     drawn = [f.evaluate("""() => [document.querySelectorAll('svg [data-idx]').length,

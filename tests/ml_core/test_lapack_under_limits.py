@@ -42,12 +42,16 @@ CHILD = textwrap.dedent("""
 
 # Margins beside what the process holds, from none to room for everything,
 # in steps narrower than the call's arrays: each lies somewhere between the
-# room for a work space and the room for its call.
+# room for a work space and the room for its call. The last is room to spare
+# on any machine (work spaces come one a pool thread, and cores differ).
+MARGINS = list(range(96, 449, 32)) + [2048]
+
+
 @pytest.mark.parametrize("case, call", [("square", "PCA.fit"), ("dependent", "LinearRegression.fit")])
 def test_every_limit_gets_an_answer_or_a_memory_error(case, call):
     env = dict(os.environ, PYTHONPATH=os.path.dirname(v.__file__))
     outcomes, smalls = [], []
-    for margin in range(96, 449, 32):
+    for margin in MARGINS:
         done = subprocess.run([sys.executable, "-c", CHILD, str(margin), case], capture_output=True, text=True,
                               env=env, timeout=60)
         assert done.returncode == 0, (margin, done.stderr)
