@@ -108,6 +108,21 @@ void write_unit_caption(MarkWriter& w, double units, std::string_view descriptio
   w.xml(caption).lit("</text>");
 }
 
+// The page opened on a picture W x H with its plot at (left, top), pw x ph,
+// its buffer reserved for `n` categories of `icons` icons in all.
+ChartCanvas open_pictogram_canvas(const BarOptions& o, int32_t W, int32_t H, int32_t left, int32_t top, int32_t pw,
+                                  int32_t ph, uint64_t n, uint64_t icons) {
+  ChartCanvas c;
+  c.width = W;
+  c.height = H;
+  c.plot_left = left;
+  c.plot_top = top;
+  c.plot_width = pw;
+  c.plot_height = ph;
+  canvas_begin(c, o.title, n * 1000 + icons * 72 + 18096);
+  return c;
+}
+
 // What both forms of the chart lay out: each category's icons and columns,
 // the icons' size and pitch, and a column's length.
 struct IconLayout {
@@ -137,14 +152,7 @@ std::string render_lying(const BarOptions& o, const IconLayout& l) {
   const int32_t pw = px_add(W, -(label_room + value_room) - 2 * int64_t{inset});
   const int32_t ph = px_add(H, -120 - 2 * int64_t{inset});
 
-  ChartCanvas c;
-  c.width = W;
-  c.height = H;
-  c.plot_left = left;
-  c.plot_top = top;
-  c.plot_width = pw;
-  c.plot_height = ph;
-  canvas_begin(c, o.title, l.n * 1000 + l.total * 72 + 18096);
+  ChartCanvas c = open_pictogram_canvas(o, W, H, left, top, pw, ph, l.n, l.total);
   const size_t root = c.out.size();
   svg_open_with_plot_area(c.out, W, H, left, top, pw, ph);
   svg_add_bar_layout(c.out, root, {true, BarLayoutMode::Icons, 0.0, 1.0});
@@ -288,14 +296,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
   const int32_t left = px_add(60, inset), top = px_add(60, inset);
   const int32_t pw = px_add(W, -120 - 2 * int64_t{inset}), ph = px_add(H, -120 - 2 * int64_t{inset});
 
-  ChartCanvas c;
-  c.width = W;
-  c.height = H;
-  c.plot_left = left;
-  c.plot_top = top;
-  c.plot_width = pw;
-  c.plot_height = ph;
-  canvas_begin(c, o.title, n * 1000 + total * 72 + 18096);
+  ChartCanvas c = open_pictogram_canvas(o, W, H, left, top, pw, ph, n, total);
   const size_t root = c.out.size();
   svg_open_with_plot_area(c.out, W, H, left, top, pw, ph);
   // Each category's icons move as one group when the picture is laid out again.

@@ -139,15 +139,7 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
       w.lit("<text");
       wordcloud_write_word_data(w, *s, k);
       char* p = w.begin(320);
-      p = put_lit(p, " x=\"");
-      p = put_fixed2(p, spot[k]->x);
-      p = put_lit(p, "\" y=\"");
-      p = put_fixed2(p, spot[k]->y);
-      p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
-      p = put_font(p, kWordFont);
-      p = put_lit(p, " font-size=\"");
-      p = put_fixed2(p, spot[k]->size);
-        p = put_label_length(p, *spot[k]);
+      p = put_label_spot(p, *spot[k]);
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, ink.on(palette_colour(o.colours, colour_at), behind));
       p = put_lit(p, "\" style=\"cursor:pointer\">");

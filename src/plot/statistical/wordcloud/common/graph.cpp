@@ -113,15 +113,8 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
       w.end(p);
       if (spot[k]) {
         p = w.begin(320);
-        p = put_lit(p, "<text x=\"");
-        p = put_fixed2(p, spot[k]->x);
-        p = put_lit(p, "\" y=\"");
-        p = put_fixed2(p, spot[k]->y);
-        p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
-        p = put_font(p, kWordFont);
-        p = put_lit(p, " font-size=\"");
-        p = put_fixed2(p, spot[k]->size);
-        p = put_label_length(p, *spot[k]);
+        p = put_lit(p, "<text");
+        p = put_label_spot(p, *spot[k]);
         p = put_lit(p, "\" fill=\"#");
         p = put_hex6(p, label_ink);
         p = put_lit(p, "\">");

@@ -50,6 +50,18 @@ char* put_label_length(char* p, const LabelSpot& spot) {
   return put_lit(p, "\" lengthAdjust=\"spacingAndGlyphs");
 }
 
+char* put_label_spot(char* p, const LabelSpot& spot) {
+  p = put_lit(p, " x=\"");
+  p = put_fixed2(p, spot.x);
+  p = put_lit(p, "\" y=\"");
+  p = put_fixed2(p, spot.y);
+  p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+  p = put_font(p, kWordFont);
+  p = put_lit(p, " font-size=\"");
+  p = put_fixed2(p, spot.size);
+  return put_label_length(p, spot);
+}
+
 char* put_weight_share(char* p, double weight, double total) {
   p = put_lit(p, "\" data-kv-Pct=\"");
   p = put_value_text(p, total > 0 ? weight / total * 100 : 0.0);

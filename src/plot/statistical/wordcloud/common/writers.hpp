@@ -40,6 +40,10 @@ uint32_t wordcloud_backdrop(std::string_view background);
 char* put_word_length(char* p, const PlacedWord& word);
 // The same for a label placed by a LabelPlacer: drawn at its spot's length.
 char* put_label_length(char* p, const LabelSpot& spot);
+// ` x="{x}" y="{y}" text-anchor="middle" ... font-size="{size}" textLength=...`:
+// a placed label's text centred on its spot in the word font at its size and
+// length; the caller closes the quote.
+char* put_label_spot(char* p, const LabelSpot& spot);
 // `" data-kv-Pct="{pct}%`: the word's share of the total weight (0 when the
 // total is not above 0); the caller closes the quote.
 char* put_weight_share(char* p, double weight, double total);
